@@ -1,0 +1,53 @@
+// The exhaustive column search for every solution of a puzzle.
+//
+// Cells are visited column by column from the units column, within a column the addend rows
+// from the top and then the sum row. A letter first met in an addend row is tried with every
+// allowed digit in ascending order; a letter first met in the sum row takes the column digit.
+// Solutions therefore come in ascending lexicographic order of the digits of the letters
+// decided in addend rows, taken in the order of their deciding cells.
+//
+// The search compiles the grid into a plan once per puzzle: plain digits are folded into a
+// constant per column, repeated letters into a coefficient, and the last letter decided in a
+// column is solved from the column digit instead of being tried blindly. None of this changes
+// which solutions are found or their order; it only skips branches that cannot succeed.
+#pragma once
+
+#include "puzzlegrid.h"
+#include "solutionlist.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace veltrum {
+
+// The per-letter tables of one search, indexed by letter number 1 .. letterCount.
+struct LetterTables {
+    explicit LetterTables(int letterCount)
+        : letterDigit(static_cast<std::size_t>(letterCount) + 1, -1),
+          letterMinimum(static_cast<std::size_t>(letterCount) + 1, 0) {}
+    std::vector<int> letterDigit;   // -1 = no digit; all -1 outside a search
+    std::vector<int> letterMinimum; // 1 for a letter that leads a word, else 0
+};
+
+// Sets letterMinimum to 1 for every letter that is the first character of a word.
+void markLeadingLetters(const PuzzleGrid& grid, LetterTables& tables);
+
+// Receives each solution as letterDigit (letterCount + 1 entries, entry 0 unused). Returns
+// false to end the search early.
+class SolutionSink {
+public:
+    virtual ~SolutionSink() = default;
+    virtual bool take(std::span<const int> letterDigit) = 0;
+};
+
+// Pre:  the grid was read without a message; tables were made for grid.letterCount with
+//       letterDigit all -1 and minima marked; grid.digitFree is all set.
+// Post: every solution went to the sink in order (unless it asked to stop); tables and
+//       digitFree are as they were. Throws whatever the sink throws, with the same post.
+void searchSolutions(const PuzzleGrid& grid, const LetterTables& tables, SolutionSink& sink);
+
+// Sets solutions.solutionCount to 0 and records every solution in order.
+void startSearch(const PuzzleGrid& grid, const LetterTables& tables, SolutionList& solutions);
+
+} // namespace veltrum

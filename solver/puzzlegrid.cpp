@@ -1,0 +1,13 @@
+#include "puzzlegrid.h"
+
+namespace veltrum {
+
+void PuzzleGrid::clearGrid() {
+    for (GridRow& row : rows) {
+        row.cells.fill(0);
+    }
+    letterCount = 0;
+    digitFree.fill(1);
+}
+
+} // namespace veltrum

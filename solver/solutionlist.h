@@ -1,0 +1,82 @@
+// Every solution of the last search, in the order found, with a current record for the view.
+//
+// A solution is kept as the digits of its letters only, packed into one 32-bit number (the
+// rank of the letters' distinct digits among all such assignments, below 10!), so that even
+// the 3,628,800 solutions of the largest puzzles take about 14 MB. The digit text of a row is
+// rendered from the grid when a solution is shown or written.
+#pragma once
+
+#include "puzzlegrid.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace veltrum {
+
+// Digit of each letter, indexed by letter number 1 .. letterCount; -1 = none. Entry 0 is unused.
+using LetterDigits = std::array<int, maxLetters + 1>;
+
+class SolutionList {
+public:
+    // Appends one solution. letterDigit holds letterCount + 1 entries and every letter has a
+    // digit. Raises solutionCount. Throws std::bad_alloc when memory runs out; the records
+    // made before stay intact.
+    void recordSolution(std::span<const int> letterDigit);
+
+    // Drops every record; firstSolution, lastSolution and currentSolution become none.
+    // solutionCount keeps its value.
+    void releaseSolutions();
+
+    // Walking on the current record. goFirst/goLast tell whether there is now a current
+    // record; goPrevious/goNext whether they moved.
+    bool goFirst();
+    bool goLast();
+    bool goPrevious();
+    bool goNext();
+    bool isFirst() const { return m_current == 0; }
+    bool isLast() const { return m_current + 1 == m_size; }
+    bool hasCurrent() const { return m_current != none; }
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    // 0-based position of the current record; only when hasCurrent().
+    std::size_t currentIndex() const { return m_current; }
+
+    // The solution's `number` is its index + 1.
+    LetterDigits letterDigits(std::size_t index) const;
+
+    // Solutions found by the last search. Reset by the solve command, raised per record, and
+    // left alone by releaseSolutions.
+    int solutionCount = 0;
+
+private:
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    static constexpr std::size_t chunkBits = 16;
+    static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
+
+    std::vector<std::unique_ptr<std::uint32_t[]>> m_chunks; // packed solutions, chunkSize each
+    std::size_t m_size = 0;                                  // records held
+    std::size_t m_current = none;                            // current record or none
+    int m_letterCount = 0; // letters per solution, fixed by the first record of a search
+};
+
+// Digit text of one row for the given letter digits: one character '0' .. '9' per character
+// of the word, leading character first. Appends charCount bytes to out.
+void appendRowDigitText(std::string& out, const GridRow& row, const LetterDigits& digits);
+std::string rowDigitText(const GridRow& row, const LetterDigits& digits);
+
+// One solution ready for display.
+struct SolutionRecord {
+    int number = 0;                   // position in the order found, from 1
+    std::vector<std::string> rowText; // digit text of rows 0 .. rowCount - 1
+};
+
+SolutionRecord renderSolution(const PuzzleGrid& grid, const SolutionList& list,
+                              std::size_t index);
+
+} // namespace veltrum

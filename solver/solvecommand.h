@@ -1,0 +1,30 @@
+// The solve command: reset -> read -> search -> record -> report.
+//
+// resetSolver drops the previous solve (list, grid cells, solution view, result memo);
+// readPuzzle turns Memo1 into the grid or leaves a verdict in parseMessage; an accepted puzzle
+// is searched, every solution recorded in the SolutionList; the command buttons come back; two
+// status lines go to Memo3; the first solution, if any, is shown.
+#pragma once
+
+#include "solverstate.h"
+#include "windowoperations.h"
+
+#include <string>
+
+namespace veltrum {
+
+// Drops the previous solve: solutionCount 0, navigation buttons off, Memo2/3/4/6 emptied, the
+// list released and the grid cleared. Memo1, Memo5, the words and parseMessage stay.
+void resetSolver(SolverState& state, WindowOperations& window);
+
+// Button1, 2, 3, 8 and 9 on, then Button10 off.
+void enableCommandButtons(WindowOperations& window);
+
+// The first status line for a number of solutions.
+std::string solutionCountLine(int solutionCount);
+
+// Solve (Button1). A ConversionError from the reader passes out of it, after the command
+// buttons have been enabled again; Memo3 then stays empty.
+void Button1Click(SolverState& state, WindowOperations& window);
+
+} // namespace veltrum

@@ -1,0 +1,17 @@
+// Everything the solver keeps between commands, owned by the window.
+#pragma once
+
+#include "puzzlegrid.h"
+#include "solutionlist.h"
+
+#include <string>
+
+namespace veltrum {
+
+struct SolverState {
+    PuzzleGrid grid;          // the puzzle read by the last solve, kept until the next one
+    SolutionList solutions;   // the last solve's solutions and the one on view
+    std::string parseMessage; // the reader's verdict on the last solve; empty when accepted
+};
+
+} // namespace veltrum

@@ -1,0 +1,38 @@
+#include "windowcommands.h"
+
+#include "solvecommand.h"
+
+namespace veltrum {
+namespace {
+
+constexpr Memo allMemos[] = {Memo::Memo1, Memo::Memo2, Memo::Memo3,
+                             Memo::Memo4, Memo::Memo5, Memo::Memo6};
+
+} // namespace
+
+void FormCreate(SolverState& state, WindowOperations& window) {
+    resetSolver(state, window);
+    window.setMemoText(Memo::Memo1, {});
+    window.setMemoText(Memo::Memo5, {});
+    window.selectOutputMode(0);
+    enableCommandButtons(window);
+}
+
+void Button2Click(SolverState& state, WindowOperations& window) {
+    for (Memo memo : allMemos) {
+        window.setMemoText(memo, {});
+    }
+    state.solutions.releaseSolutions();
+    window.focusMemo(Memo::Memo1);
+    window.selectOutputMode(0);
+    window.setButtonEnabled(Button::Button10, false);
+}
+
+void Button3Click(SolverState& state, WindowOperations& window) {
+    state.solutions.releaseSolutions();
+    window.closeWindow();
+}
+
+void Exit1Click(WindowOperations& window) { window.closeWindow(); }
+
+} // namespace veltrum

@@ -1,0 +1,180 @@
+#include "solver/columnsearch.h"
+
+#include "solver/puzzlereader.h"
+#include "support/referencesearch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace veltrum {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+struct Solved {
+    PuzzleGrid grid;
+    SolutionList list;
+    std::string message;
+    Rows row(std::size_t index) const { return renderSolution(grid, list, index).rowText; }
+};
+
+Solved solve(const std::vector<std::string>& lines) {
+    Solved solved;
+    solved.grid.clearGrid();
+    readPuzzle(lines, solved.grid, solved.message);
+    if (solved.message.empty()) {
+        LetterTables tables(solved.grid.letterCount);
+        markLeadingLetters(solved.grid, tables);
+        startSearch(solved.grid, tables, solved.list);
+    }
+    return solved;
+}
+
+struct KnownAnswer {
+    const char* name;
+    std::vector<std::string> lines;
+    int count;
+    Rows first;
+    Rows second;
+    Rows last;
+};
+
+void PrintTo(const KnownAnswer& c, std::ostream* out) { *out << c.name; }
+
+class SearchKnownAnswers : public ::testing::TestWithParam<KnownAnswer> {};
+
+TEST_P(SearchKnownAnswers, CountFirstAndLast) {
+    const KnownAnswer& c = GetParam();
+    const Solved solved = solve(c.lines);
+    ASSERT_EQ(solved.message, "");
+    ASSERT_EQ(solved.list.solutionCount, c.count);
+    ASSERT_EQ(solved.list.size(), static_cast<std::size_t>(c.count));
+    if (c.count == 0) {
+        return;
+    }
+    EXPECT_EQ(solved.row(0), c.first);
+    if (!c.second.empty()) {
+        EXPECT_EQ(solved.row(1), c.second);
+    }
+    if (!c.last.empty()) {
+        EXPECT_EQ(solved.row(solved.list.size() - 1), c.last);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Puzzles, SearchKnownAnswers,
+    ::testing::Values(
+        KnownAnswer{"ABC", {"A B C"}, 32, {"1", "2", "3"}, {"1", "3", "4"}, {"8", "1", "9"}},
+        KnownAnswer{"SendMoreMoney", {"SEND MORE MONEY"}, 1, {"9567", "1085", "10652"}, {}, {}},
+        KnownAnswer{"DigitsTrue", {"1 2 3"}, 1, {"1", "2", "3"}, {}, {}},
+        KnownAnswer{"DigitsFalse", {"1 2 4"}, 0, {}, {}, {}},
+        KnownAnswer{"SameLetterSameDigit", {"A A B"}, 4, {"1", "1", "2"}, {}, {"4", "4", "8"}},
+        KnownAnswer{"OneLetterWordIsNeverZero", {"X Y X"}, 0, {}, {}, {}},
+        KnownAnswer{"PlainDigitDoesNotTakeItsDigit", {"AB 1 AC"}, 64, {"20", "1", "21"}, {}, {}},
+        KnownAnswer{"PlainZeroMayLead", {"0A B C"}, 32, {"01", "2", "3"}, {}, {}},
+        KnownAnswer{"ShortSumDemandsZero", {"AB C D"}, 0, {}, {}, {}},
+        KnownAnswer{"SumTakesFinalCarry", {"A B CD"}, 30, {"2", "8", "10"}, {}, {}},
+        KnownAnswer{"OrderByDecidingCells", {"AB CD EFG"}, 284, {"42", "63", "105"},
+                    {"62", "43", "105"}, {}},
+        KnownAnswer{"AllRowsEmpty", {" ", " ", " "}, 1, {"", "", ""}, {}, {}},
+        KnownAnswer{"AllPermutationsButLeadingZero", {"ABCDEFGHIJ 0 ABCDEFGHIJ"}, 3265920,
+                    {"9876543210", "0", "9876543210"}, {"8976543210", "0", "8976543210"},
+                    {"1023456789", "0", "1023456789"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Random small puzzles: the fast search must give the reference's solutions in its order.
+TEST(ColumnSearch, MatchesTheReferenceSearchOnGeneratedPuzzles) {
+    std::mt19937 random(20261215);
+    const std::string alphabet = "ABCDEF01";
+    for (int puzzle = 0; puzzle < 3000; ++puzzle) {
+        const int rows = std::uniform_int_distribution(3, 6)(random);
+        std::vector<std::string> lines; // one word a line; " " makes an empty row
+        for (int r = 0; r < rows; ++r) {
+            const int length = std::uniform_int_distribution(r + 1 == rows ? 1 : 0, 4)(random);
+            std::string word;
+            for (int i = 0; i < length; ++i) {
+                word += alphabet[random() % alphabet.size()];
+            }
+            lines.push_back(word.empty() ? " " : word);
+        }
+        const std::string line = lines.front() + "...";
+        PuzzleGrid grid;
+        std::string message;
+        readPuzzle(lines, grid, message);
+        if (!message.empty()) {
+            continue;
+        }
+        LetterTables tables(grid.letterCount);
+        markLeadingLetters(grid, tables);
+        const auto expected = testing::ReferenceSearch(grid, tables.letterMinimum).run();
+        SolutionList list;
+        startSearch(grid, tables, list);
+        ASSERT_EQ(list.size(), expected.size()) << line;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const LetterDigits digits = list.letterDigits(i);
+            for (int letter = 1; letter <= grid.letterCount; ++letter) {
+                ASSERT_EQ(digits[letter], expected[i][letter]) << line << " solution " << i + 1;
+            }
+        }
+        EXPECT_TRUE(std::all_of(tables.letterDigit.begin(), tables.letterDigit.end(),
+                                [](int d) { return d == -1; }));
+        EXPECT_EQ(grid.digitFree, (std::array<unsigned char, 10>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    }
+}
+
+TEST(ColumnSearch, LeadingLettersOfEveryWordHaveMinimumOne) {
+    PuzzleGrid grid;
+    std::string message;
+    const std::vector<std::string> lines{"AB 0C D  EF"};
+    readPuzzle(lines, grid, message);
+    LetterTables tables(grid.letterCount);
+    markLeadingLetters(grid, tables);
+    // A B C D E F: A, D and E lead words; C follows a plain 0.
+    EXPECT_EQ(tables.letterMinimum, (std::vector<int>{0, 1, 0, 0, 1, 1, 0}));
+}
+
+TEST(ColumnSearch, SinkCanStopTheSearch) {
+    PuzzleGrid grid;
+    std::string message;
+    const std::vector<std::string> lines{"A B C"};
+    readPuzzle(lines, grid, message);
+    LetterTables tables(grid.letterCount);
+    markLeadingLetters(grid, tables);
+    struct FirstThree : SolutionSink {
+        int taken = 0;
+        bool take(std::span<const int>) override { return ++taken < 3; }
+    } sink;
+    searchSolutions(grid, tables, sink);
+    EXPECT_EQ(sink.taken, 3);
+}
+
+// The real-world collection: every puzzle there has exactly one solution.
+TEST(ColumnSearch, EveryPuzzleOfTheCollectionHasExactlyOneSolution) {
+    const char* dataDir = std::getenv("VELTRUM_DATA_DIR");
+    std::ifstream file(std::string(dataDir ? dataDir : ".") + "/cryptator-additions.txt");
+    if (!file) {
+        GTEST_SKIP() << "collection not found";
+    }
+    std::string line;
+    int puzzles = 0;
+    while (std::getline(file, line)) {
+        // One word a line: some puzzles are longer than a problem line may be.
+        std::vector<std::string> words;
+        std::istringstream split(line);
+        for (std::string word; split >> word;) {
+            words.push_back(word);
+        }
+        const Solved solved = solve(words);
+        ASSERT_EQ(solved.message, "") << line;
+        ASSERT_EQ(solved.list.solutionCount, 1) << line;
+        ++puzzles;
+    }
+    EXPECT_EQ(puzzles, 20158);
+}
+
+} // namespace
+} // namespace veltrum

@@ -1,0 +1,39 @@
+#include "solver/messages.h"
+
+#include "support/sjis.h"
+
+#include <gtest/gtest.h>
+
+namespace veltrum {
+namespace {
+
+using testing::sjis;
+
+// The byte literals must say exactly what their comments say.
+TEST(Messages, ByteLiteralsAreTheirJapaneseTexts) {
+    const std::pair<std::string_view, const char*> cases[] = {
+        {text::tooManyLetters, "覆面が１０超。"},
+        {text::tooFewWords, "問題行数が不足。"},
+        {text::tooManyLines, "問題行数が１４超。"},
+        {text::lineTooLong, "１行が３１バイト超。"},
+        {text::tooManyWords, "単語数が１４超。"},
+        {text::notAnIntegerTail, "' は整数ではありません"},
+        {text::noSolution, "解はありません。"},
+        {text::uniqueSolution, "一意解です。"},
+        {text::manySolutionsTail, "個の解があります。"},
+        {text::outOfMemory, "メモリが足りないため、解の記録を中断しました。"},
+        {text::cannotOpenInput, "入力ファイルを開けません"},
+        {text::cannotReadInput, "入力ファイルを読めません"},
+        {text::inputLineTooLong, "入力ファイルの行が長すぎます"},
+        {text::cannotOpenOutput, "出力ファイルが開けません"},
+        {text::cannotWriteOutput, "出力ファイルに書けません"},
+        {text::problemHeading, "<問題>"},
+        {text::solutionHeadingHead, "<解: "},
+    };
+    for (const auto& [bytes, readable] : cases) {
+        EXPECT_EQ(std::string(bytes), sjis(readable)) << readable;
+    }
+}
+
+} // namespace
+} // namespace veltrum

@@ -1,0 +1,104 @@
+#include "solver/solutionlist.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <random>
+
+namespace veltrum {
+namespace {
+
+std::vector<int> assignment(std::initializer_list<int> digits) {
+    std::vector<int> table{-1};
+    table.insert(table.end(), digits);
+    return table;
+}
+
+TEST(SolutionList, PacksEveryAssignmentLosslessly) {
+    // Random injective assignments of 0 .. 10 letters survive packing.
+    std::mt19937 random(7);
+    for (int letters = 0; letters <= maxLetters; ++letters) {
+        SolutionList list;
+        std::vector<std::vector<int>> recorded;
+        for (int i = 0; i < 200; ++i) {
+            std::vector<int> digits(10);
+            std::iota(digits.begin(), digits.end(), 0);
+            std::shuffle(digits.begin(), digits.end(), random);
+            std::vector<int> table{-1};
+            table.insert(table.end(), digits.begin(), digits.begin() + letters);
+            list.recordSolution(table);
+            recorded.push_back(table);
+        }
+        for (std::size_t i = 0; i < recorded.size(); ++i) {
+            const LetterDigits unpacked = list.letterDigits(i);
+            for (int letter = 1; letter <= letters; ++letter) {
+                ASSERT_EQ(unpacked[letter], recorded[i][letter]);
+            }
+        }
+    }
+}
+
+TEST(SolutionList, WalksForwardAndBackAcrossChunks) {
+    SolutionList list;
+    const std::size_t count = (std::size_t{1} << 16) + 5; // more than one storage chunk
+    for (std::size_t i = 0; i < count; ++i) {
+        list.recordSolution(assignment({static_cast<int>(i % 10)}));
+    }
+    EXPECT_EQ(list.solutionCount, static_cast<int>(count));
+    ASSERT_TRUE(list.goFirst());
+    std::size_t steps = 0;
+    while (list.goNext()) {
+        ++steps;
+        ASSERT_EQ(list.letterDigits(list.currentIndex())[1], static_cast<int>(steps % 10));
+    }
+    EXPECT_EQ(steps, count - 1);
+    EXPECT_TRUE(list.isLast());
+    while (list.goPrevious()) {
+        --steps;
+    }
+    EXPECT_EQ(steps, 0u);
+    EXPECT_TRUE(list.isFirst());
+}
+
+TEST(SolutionList, SingleRecordIsFirstLastAndCurrent) {
+    SolutionList list;
+    list.recordSolution(assignment({3, 4}));
+    ASSERT_TRUE(list.goFirst());
+    EXPECT_TRUE(list.isFirst());
+    EXPECT_TRUE(list.isLast());
+    EXPECT_FALSE(list.goNext());
+    EXPECT_FALSE(list.goPrevious());
+    EXPECT_TRUE(list.goLast());
+    EXPECT_EQ(list.currentIndex(), 0u);
+}
+
+TEST(SolutionList, ReleasedListHasNothingToShowButKeepsTheCount) {
+    SolutionList list;
+    list.recordSolution(assignment({1}));
+    list.recordSolution(assignment({2}));
+    list.goLast();
+    list.releaseSolutions();
+    EXPECT_EQ(list.solutionCount, 2);
+    EXPECT_FALSE(list.hasCurrent());
+    EXPECT_FALSE(list.goFirst());
+    EXPECT_FALSE(list.goLast());
+    EXPECT_FALSE(list.goNext());
+    EXPECT_FALSE(list.goPrevious());
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(SolutionList, RowTextPutsPlainDigitsInPlaceAndHasOneDigitPerCharacter) {
+    GridRow row; // the word 1ＡＢ: cells 3 .. 1 = 1, -1, -2
+    row.charCount = 3;
+    row.cells[3] = 1;
+    row.cells[2] = -1;
+    row.cells[1] = -2;
+    LetterDigits digits{};
+    digits[1] = 0;
+    digits[2] = 7;
+    EXPECT_EQ(rowDigitText(row, digits), "107");
+    EXPECT_EQ(rowDigitText(GridRow{}, digits), "");
+}
+
+} // namespace
+} // namespace veltrum
