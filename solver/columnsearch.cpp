@@ -30,9 +30,49 @@ struct ColumnPlan {
     // The last fresh letter can be solved from the column digit when the sum cell's digit is
     // known before it is chosen (not when the sum cell is itself a fresh letter of here).
     bool solveLastFresh = false;
+
+    // What is left of the whole addition from this column on, as one linear equation: with
+    // the carry into the column, carry + boundConstant + sum of boundWeight[L] * digit(L)
+    // must come to 0. Bounding it over the undecided letters cuts branches that cannot
+    // succeed. Only kept where the weights fit comfortably in 64 bits.
+    bool bounded = false;
+    std::int64_t boundConstant = 0;
+    std::array<std::int64_t, maxLetters + 1> boundWeight{};
 };
 
 using Plan = std::vector<ColumnPlan>;
+
+// Beyond this many columns the weights of the remaining equation could overflow.
+constexpr std::size_t maxBoundedColumns = 16;
+
+void addBounds(const PuzzleGrid& grid, Plan& plan) {
+    const int sumRow = grid.rowCount - 1;
+    std::int64_t constant = 0;
+    std::array<std::int64_t, maxLetters + 1> weight{};
+    const std::size_t columns = plan.size();
+    for (std::size_t ci = columns; ci-- > 0;) {
+        if (columns - ci > maxBoundedColumns) {
+            break;
+        }
+        const int c = static_cast<int>(ci) + 1;
+        constant *= 10;
+        for (auto& w : weight) {
+            w *= 10;
+        }
+        for (int r = 0; r <= sumRow; ++r) {
+            const int cell = grid.rows[r].cells[c];
+            const int sign = r == sumRow ? -1 : 1;
+            if (cell >= 0) {
+                constant += sign * cell;
+            } else {
+                weight[-cell] += sign;
+            }
+        }
+        plan[ci].bounded = true;
+        plan[ci].boundConstant = constant;
+        plan[ci].boundWeight = weight;
+    }
+}
 
 Plan compilePlan(const PuzzleGrid& grid) {
     const int columns = std::max(grid.columnCount, 1);
@@ -81,6 +121,7 @@ Plan compilePlan(const PuzzleGrid& grid) {
             (column.sumCell == SumCell::Fixed ||
              (column.sumCell == SumCell::Known && !freshHere[column.sumValue]));
     }
+    addBounds(grid, plan);
     return plan;
 }
 
@@ -106,6 +147,24 @@ public:
     void run() { column(0, 0); }
 
 private:
+    // The remaining equation's value so far (decided letters) and the least and most that the
+    // undecided letters can still add to it.
+    struct Bound {
+        std::int64_t known = 0;
+        std::int64_t low = 0;
+        std::int64_t high = 0;
+        bool admits(std::int64_t value) const { return value + low <= 0 && value + high >= 0; }
+    };
+
+    // Least and most that letter can contribute with weight w, digits from its minimum to 9.
+    std::int64_t lowest(int letter, std::int64_t w) const {
+        return w > 0 ? w * minimumDigit(letter) : w * 9;
+    }
+    std::int64_t highest(int letter, std::int64_t w) const {
+        return w > 0 ? w * 9 : w * minimumDigit(letter);
+    }
+    int minimumDigit(int letter) const { return std::countr_zero(m_minimumMask[letter]); }
+
     // Enters column ci with the carry from the column before.
     void column(std::size_t ci, int carry) {
         if (ci == m_plan.size()) {
@@ -115,15 +174,31 @@ private:
             return;
         }
         const ColumnPlan& plan = m_plan[ci];
+        Bound bound;
+        if (plan.bounded) {
+            bound.known = carry + plan.boundConstant;
+            for (int letter = 1; letter <= m_letterCount; ++letter) {
+                const std::int64_t w = plan.boundWeight[letter];
+                if (m_digit[letter] >= 0) {
+                    bound.known += w * m_digit[letter];
+                } else {
+                    bound.low += lowest(letter, w);
+                    bound.high += highest(letter, w);
+                }
+            }
+            if (!bound.admits(bound.known)) {
+                return;
+            }
+        }
         int sum = carry + plan.constant;
         for (int i = 0; i < plan.knownCount; ++i) {
             sum += plan.known[i].coefficient * m_digit[plan.known[i].letter];
         }
-        choose(ci, 0, sum);
+        choose(ci, 0, sum, bound);
     }
 
     // Tries the digits of the column's fresh letter k, then the ones after it.
-    void choose(std::size_t ci, int k, int sum) {
+    void choose(std::size_t ci, int k, int sum, const Bound& bound) {
         const ColumnPlan& plan = m_plan[ci];
         if (k == plan.freshCount) {
             settle(ci, sum);
@@ -131,25 +206,34 @@ private:
         }
         const Term term = plan.fresh[k];
         unsigned candidates = m_free & m_minimumMask[term.letter];
-        if (k + 1 == plan.freshCount && plan.solveLastFresh) {
+        const bool lastSolved = k + 1 == plan.freshCount && plan.solveLastFresh;
+        if (lastSolved) {
             const int target = plan.sumCell == SumCell::Fixed ? plan.sumValue
                                                               : m_digit[plan.sumValue];
             candidates &= digitsMatching(term.coefficient, sum, target);
-            while (candidates != 0) {
-                const int t = std::countr_zero(candidates);
-                candidates &= candidates - 1;
-                const int total = sum + term.coefficient * t;
-                assign(term.letter, t);
-                column(ci + 1, total / 10);
-                unassign(term.letter, t);
-            }
-            return;
+        }
+        const std::int64_t w = plan.boundWeight[term.letter];
+        Bound next = bound;
+        if (plan.bounded) {
+            next.low -= lowest(term.letter, w);
+            next.high -= highest(term.letter, w);
         }
         while (candidates != 0) {
             const int t = std::countr_zero(candidates);
             candidates &= candidates - 1;
+            if (plan.bounded) {
+                next.known = bound.known + w * t;
+                if (!next.admits(next.known)) {
+                    continue;
+                }
+            }
+            const int total = sum + term.coefficient * t;
             assign(term.letter, t);
-            choose(ci, k + 1, sum + term.coefficient * t);
+            if (lastSolved) {
+                column(ci + 1, total / 10);
+            } else {
+                choose(ci, k + 1, total, next);
+            }
             unassign(term.letter, t);
         }
     }
