@@ -1,15 +1,83 @@
 // Problem files: load (Button8) and save (Button9) of the problem and annotation memos.
+//
+// A problem file is code page 932 text. Reading drops every byte 13, stops at a byte 26 and
+// takes lines of at most 126 bytes. Lines between "<!--comment" and "comment-->", and outside
+// such a block empty lines and lines starting with "#", are annotations (Memo5); all others are
+// problem lines (Memo1). Writing gives one comment block, only when there are annotations,
+// then the problem lines, every line ended by CR LF.
+//
+// The parsing and the file text are plain functions, usable without a window; the two click
+// handlers put them between the dialogs, the memos and the message box.
 #pragma once
 
 #include "solver/windowoperations.h"
 
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace veltrum {
 
+inline constexpr std::string_view commentOpen = "<!--comment";
+inline constexpr std::string_view commentClose = "comment-->";
+// Bytes one line read may take, its line feed included: a line holds at most one less.
+inline constexpr std::size_t lineReadBytes = 127;
+
+enum class ProblemFileError {
+    None,
+    ReadError,  // the file could not be read to its end
+    LineTooLong // a line of 127 bytes or more (line feed and bytes 13 not counted)
+};
+
+// What a load found. On an error, the lines before the failing one are kept.
+struct ProblemFileContent {
+    std::vector<std::string> problemLines;    // for Memo1, in file order
+    std::vector<std::string> annotationLines; // for Memo5, in file order
+    ProblemFileError error = ProblemFileError::None;
+};
+
+// Reads a problem file piece by piece, so a file of any size streams through.
+class ProblemFileParser {
+public:
+    // Takes the next bytes. False once the rest of the file does not matter (a byte 26 or a
+    // line too long came); further bytes are then ignored.
+    bool feed(std::string_view bytes);
+    // Marks a read error: what was read stays, the line being read is lost.
+    void readFailed();
+    // Ends the file; a last line without line feed is taken whole. Gives the content.
+    ProblemFileContent finish();
+
+private:
+    void takeLine();
+
+    ProblemFileContent m_content;
+    std::string m_line;       // the line being read, bytes 13 dropped
+    bool m_inComment = false; // inside a comment block
+    bool m_ended = false;     // a byte 26 or an error ended the file
+};
+
+ProblemFileContent parseProblemFile(std::string_view bytes);
+// Reads an open file (or standard input) to its end; a read error is kept in the content.
+ProblemFileContent readProblemFile(std::FILE* file);
+
+// The bytes of a saved problem file.
+std::string problemFileText(std::span<const std::string> annotationLines,
+                            std::span<const std::string> problemLines);
+
+// Puts a loaded file into the window: empties the six memos, fills Memo1 and Memo5; then, on
+// success, scrolls Memo5 and Memo1 to their tops, disables Button10 and focuses Memo1. On an
+// error the lines read stay and the message is shown instead. False on an error.
+bool showProblemFile(const ProblemFileContent& content, WindowOperations& window);
+
 // Load problem (Button8): OpenDialog1, then the file's problem lines to Memo1 and its
-// annotation lines to Memo5. Failures are shown in a message box.
-void Button8Click(WindowOperations& window);
+// annotation lines to Memo5. Failures are shown in a message box. False after a failure.
+bool Button8Click(WindowOperations& window);
 
 // Save problem (Button9): SaveDialog1, then Memo5 as one comment block and Memo1's lines.
-void Button9Click(WindowOperations& window);
+// A file that cannot be opened, or not be written whole, is reported in a message box and an
+// existing file is then left as it was. False after a failure.
+bool Button9Click(WindowOperations& window);
 
 } // namespace veltrum

@@ -1,13 +1,50 @@
 // The result report (Button10): the problem, the status lines and every solution.
+//
+// The report is code page 932 text with CR LF line ends: a banner, the annotations, the problem
+// right-aligned under "<問題>", the non-empty status lines, every solution under its "<解: n>"
+// heading, a closing line with the version and a trailer with the maker's notice. Widths count
+// bytes. It is streamed in blocks: a puzzle with millions of solutions gives hundreds of
+// megabytes, which are never held in memory at once.
 #pragma once
 
+#include "bytesink.h"
 #include "solver/solverstate.h"
 #include "solver/windowoperations.h"
 
+#include <span>
+#include <string>
+#include <string_view>
+
 namespace veltrum {
 
+// The trailer's notice, written after ten blanks as the report's last line.
+inline constexpr std::string_view makersNotice = "(c) 2026 Veltrum developers";
+
+// The memo lines a report shows, as they stand when it is written.
+struct ReportMemos {
+    std::span<const std::string> annotationLines; // Memo5
+    std::span<const std::string> problemLines;    // Memo1
+    std::span<const std::string> statusLines;     // Memo3; empty lines are left out
+};
+
+// Width of the problem lines without the "+ ": the byte length of the sum word of the last
+// solve, or 0 when that solve found no row at all.
+int problemWidth(const PuzzleGrid& grid);
+
+// Writes the whole report to `out`, in blocks of a few hundred kilobytes. Stops and returns
+// false as soon as `out` refuses a block. The solutions are rendered from the grid one at a
+// time, in list order.
+bool writeReport(const ReportMemos& memos, const PuzzleGrid& grid, const SolutionList& solutions,
+                 ByteSink& out);
+
+// The same with the memos read from the window.
+bool writeReport(const SolverState& state, const WindowOperations& window, ByteSink& out);
+
 // Save result (Button10): SaveDialog1, then the report appended or written over the file as
-// RadioGroup1 says. Changes nothing in the window or the state.
-void Button10Click(const SolverState& state, WindowOperations& window);
+// RadioGroup1 says (index 0 appends, any other overwrites). Changes nothing in the window or
+// the state. A file that cannot be opened, or not be written whole, is reported in a message
+// box; an overwritten file is then left as it was and an append is taken back. False after a
+// failure.
+bool Button10Click(const SolverState& state, WindowOperations& window);
 
 } // namespace veltrum
