@@ -1,0 +1,118 @@
+// Running out of memory while recording solutions ends the solve with a message, not a crash,
+// and the next solve works. The solve runs in a child process whose address space is capped
+// (setrlimit RLIMIT_AS) a few megabytes above what it already uses, so the solution list of a
+// puzzle with millions of solutions cannot fit.
+#include "solver/messages.h"
+#include "solver/solvecommand.h"
+#include "solver/windowcommands.h"
+#include "support/fakewindow.h"
+#include "support/sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTRUM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTRUM_ASAN 1
+#endif
+#endif
+
+namespace veltrum {
+namespace {
+
+using testing::FakeWindow;
+using testing::sjis;
+using Lines = std::vector<std::string>;
+
+// Bytes of address space the process has mapped now.
+std::size_t addressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Solves the big puzzle and then a small one in a child under the limit. Returns what the
+// child saw, a line each: Memo3 after the big solve, the list size and the buttons after it,
+// Memo3 after the small solve and the first line of its solution view.
+Lines solveUnderLimitInChild(std::size_t headroom) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const rlimit limit{addressSpaceInUse() + headroom, RLIM_INFINITY};
+        std::string report;
+        if (setrlimit(RLIMIT_AS, &limit) != 0) {
+            report = "setrlimit failed\n";
+        } else {
+            SolverState state;
+            FakeWindow window;
+            FormCreate(state, window);
+            window.memoLines(Memo::Memo1) = {"ABCDEFGHIJ 0 ABCDEFGHIJ"}; // 3,265,920 solutions
+            Button1Click(state, window);
+            for (const std::string& line : window.memoLines(Memo::Memo3)) {
+                report += line + "\n";
+            }
+            report += std::to_string(state.solutions.size()) + "\n";
+            report += window.buttonStates() + "\n";
+            window.memoLines(Memo::Memo1) = {"SEND MORE MONEY"};
+            Button1Click(state, window);
+            for (const std::string& line : window.memoLines(Memo::Memo3)) {
+                report += line + "\n";
+            }
+            report += window.memoLines(Memo::Memo2).empty() ? "" : window.memoLine(Memo::Memo2, 0);
+            report += "\n";
+        }
+        const ssize_t written = write(pipeEnds[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        received.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child died (signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+    Lines lines;
+    for (std::size_t start = 0; start < received.size();) {
+        const std::size_t end = received.find('\n', start);
+        lines.push_back(received.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST(MemoryLimit, SolveThatCannotKeepItsSolutionsSaysSoAndTheNextSolveWorks) {
+#ifdef VELTRUM_ASAN
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow memory up front, so an "
+                    "address-space limit cannot be set under it";
+#else
+    // 4 MB holds about a million packed solutions, a third of what the puzzle has.
+    const Lines report = solveUnderLimitInChild(4u << 20);
+    const Lines expected{sjis("解はありません。"),
+                         std::string(text::outOfMemory), // Memo3
+                         "0",                            // nothing kept
+                         "1110000111",                   // command buttons back
+                         sjis("一意解です。"),
+                         "", // the next solve
+                         "9567"};
+    EXPECT_EQ(report, expected);
+#endif
+}
+
+} // namespace
+} // namespace veltrum
