@@ -2,6 +2,7 @@
 // and the next solve works. The solve runs in a child process whose address space is capped
 // (setrlimit RLIMIT_AS) a few megabytes above what it already uses, so the solution list of a
 // puzzle with millions of solutions cannot fit.
+#include "childprocess.h"
 #include "solver/messages.h"
 #include "solver/solvecommand.h"
 #include "solver/windowcommands.h"
@@ -12,7 +13,6 @@
 
 #include <fstream>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -42,55 +42,41 @@ std::size_t addressSpaceInUse() {
 // child saw, a line each: Memo3 after the big solve, the list size and the buttons after it,
 // Memo3 after the small solve and the first line of its solution view.
 Lines solveUnderLimitInChild(std::size_t headroom) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        ADD_FAILURE() << "pipe failed";
-        return {};
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        const rlimit limit{addressSpaceInUse() + headroom, RLIM_INFINITY};
-        std::string report;
-        if (setrlimit(RLIMIT_AS, &limit) != 0) {
-            report = "setrlimit failed\n";
-        } else {
+    std::string why;
+    const std::optional<std::string> report = testing::runInChild(
+        [headroom] {
+            const rlimit limit{addressSpaceInUse() + headroom, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) {
+                return std::string("setrlimit failed\n");
+            }
             SolverState state;
             FakeWindow window;
             FormCreate(state, window);
             window.memoLines(Memo::Memo1) = {"ABCDEFGHIJ 0 ABCDEFGHIJ"}; // 3,265,920 solutions
             Button1Click(state, window);
+            std::string text;
             for (const std::string& line : window.memoLines(Memo::Memo3)) {
-                report += line + "\n";
+                text += line + "\n";
             }
-            report += std::to_string(state.solutions.size()) + "\n";
-            report += window.buttonStates() + "\n";
+            text += std::to_string(state.solutions.size()) + "\n";
+            text += window.buttonStates() + "\n";
             window.memoLines(Memo::Memo1) = {"SEND MORE MONEY"};
             Button1Click(state, window);
             for (const std::string& line : window.memoLines(Memo::Memo3)) {
-                report += line + "\n";
+                text += line + "\n";
             }
-            report += window.memoLines(Memo::Memo2).empty() ? "" : window.memoLine(Memo::Memo2, 0);
-            report += "\n";
-        }
-        const ssize_t written = write(pipeEnds[1], report.data(), report.size());
-        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+            text += window.memoLines(Memo::Memo2).at(0) + "\n";
+            return text;
+        },
+        why);
+    if (!report) {
+        ADD_FAILURE() << why;
+        return {};
     }
-    close(pipeEnds[1]);
-    std::string received;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        received.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the child died (signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
     Lines lines;
-    for (std::size_t start = 0; start < received.size();) {
-        const std::size_t end = received.find('\n', start);
-        lines.push_back(received.substr(start, end - start));
+    for (std::size_t start = 0; start < report->size();) {
+        const std::size_t end = report->find('\n', start);
+        lines.push_back(report->substr(start, end - start));
         start = end + 1;
     }
     return lines;
