@@ -67,36 +67,68 @@ void writeProblem(ReportBuffer& report, std::span<const std::string> lines, std:
     }
 }
 
-// Writes every solution; rows are right-aligned in columnCount + 2 bytes and the rule under
-// the last addend is columnCount + 3 bytes long.
-bool writeSolutions(ReportBuffer& report, const PuzzleGrid& grid, const SolutionList& solutions) {
+// The lines of one solution without its heading, with the digits of the letters left to fill.
+// Every solution of a puzzle shares the blanks, the "+ ", the rule and the plain digits; only
+// the letters' digits differ, so a solution is a copy of this text and one store per letter
+// cell.
+struct SolutionTemplate {
+    struct LetterCell {
+        std::size_t offset; // position in text
+        int letter;         // letter number 1 .. 10
+    };
+    std::string text;
+    std::vector<LetterCell> letterCells;
+};
+
+// Rows right-aligned in columnCount + 2 bytes, "+ " before the last addend, and under it a
+// rule of columnCount + 3 bytes. Each row's digit text is its characters from the leading one
+// (cells[charCount]) down to the units (cells[1]).
+SolutionTemplate makeSolutionTemplate(const PuzzleGrid& grid) {
     const int rowCount = std::clamp(grid.rowCount, 0, maxRows);
     const std::size_t columns = static_cast<std::size_t>(std::max(grid.columnCount, 0));
-    // What goes before each row's digits, and the line after it (the rule, or nothing).
-    std::vector<std::string> before(static_cast<std::size_t>(rowCount));
-    std::vector<std::string> after(static_cast<std::size_t>(rowCount), std::string(lineEnd));
+    SolutionTemplate solution;
     for (int r = 0; r < rowCount; ++r) {
-        const std::size_t digits = static_cast<std::size_t>(grid.rows[r].charCount);
+        const GridRow& row = grid.rows[r];
+        const std::size_t digits = static_cast<std::size_t>(std::max(row.charCount, 0));
         const std::size_t pad = digits < columns ? columns - digits : 0;
         if (r == rowCount - 2) {
-            before[r] = std::string(plus) + std::string(pad, ' ');
-            after[r] += std::string(columns + 3, '-') + std::string(lineEnd);
+            solution.text.append(plus);
+            solution.text.append(pad, ' ');
         } else {
-            before[r] = std::string(pad + plus.size(), ' ');
+            solution.text.append(pad + plus.size(), ' ');
+        }
+        for (int column = row.charCount; column >= 1; --column) {
+            const int cell = row.cells[column];
+            if (cell < 0) {
+                solution.letterCells.push_back({solution.text.size(), -cell});
+            }
+            solution.text.push_back(static_cast<char>('0' + (cell >= 0 ? cell : 0)));
+        }
+        solution.text.append(lineEnd);
+        if (r == rowCount - 2) {
+            solution.text.append(columns + 3, '-');
+            solution.text.append(lineEnd);
         }
     }
+    return solution;
+}
+
+// Writes every solution in list order, each under its numbered heading.
+bool writeSolutions(ReportBuffer& report, const PuzzleGrid& grid, const SolutionList& solutions) {
+    const SolutionTemplate solution = makeSolutionTemplate(grid);
+    std::string& text = report.text();
     for (std::size_t index = 0; index < solutions.size(); ++index) {
         const LetterDigits digits = solutions.letterDigits(index);
-        std::string& text = report.text();
         text.append(text::solutionHeadingHead);
         char number[24];
         const auto converted = std::to_chars(number, number + sizeof number, index + 1);
         text.append(number, converted.ptr);
         text.append(">\r\n\r\n");
-        for (int r = 0; r < rowCount; ++r) {
-            text.append(before[r]);
-            appendRowDigitText(text, grid.rows[r], digits);
-            text.append(after[r]);
+        const std::size_t start = text.size();
+        text.append(solution.text);
+        char* const lines = text.data() + start;
+        for (const SolutionTemplate::LetterCell& cell : solution.letterCells) {
+            lines[cell.offset] = static_cast<char>('0' + digits[cell.letter]);
         }
         if (!report.flushIfFull()) {
             return false;
