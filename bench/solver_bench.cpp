@@ -55,10 +55,8 @@ BENCHMARK_CAPTURE(solvePuzzle, ThirteenAddends,
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(solvePuzzle, AllPermutations, Lines{"ABCDEFGHIJ 0 ABCDEFGHIJ"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(solvePuzzle, FullGridMostSolutions, fullGrid('0'))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(solvePuzzle, FullGridNoSolution, fullGrid('1'))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(solvePuzzle, FullGridMostSolutions, fullGrid('0'))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(solvePuzzle, FullGridNoSolution, fullGrid('1'))->Unit(benchmark::kMillisecond);
 
 // The real-world collection, one puzzle after another, one word a line.
 void realWorldCollection(benchmark::State& state) {

@@ -1,5 +1,8 @@
 #include "columnsearch.h"
 
+#include "equationsearch.h"
+
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -38,6 +41,16 @@ struct ColumnPlan {
     bool bounded = false;
     std::int64_t boundConstant = 0;
     std::array<std::int64_t, maxLetters + 1> boundWeight{};
+    std::array<std::int8_t, maxLetters> boundLetters{}; // the letters of non-zero weight
+    int boundLetterCount = 0;
+
+    // When every letter has been decided before this column, the rest is plain arithmetic:
+    // carry + tailConstant + the weighted digits of tailTerms must be 0. 128 bits hold the
+    // weights of all 32 columns.
+    bool tailKnown = false;
+    __int128 tailConstant = 0;
+    std::array<std::pair<std::int8_t, __int128>, maxLetters> tailTerms{};
+    int tailTermCount = 0;
 };
 
 using Plan = std::vector<ColumnPlan>;
@@ -68,9 +81,57 @@ void addBounds(const PuzzleGrid& grid, Plan& plan) {
                 weight[-cell] += sign;
             }
         }
-        plan[ci].bounded = true;
-        plan[ci].boundConstant = constant;
-        plan[ci].boundWeight = weight;
+        ColumnPlan& column = plan[ci];
+        column.boundConstant = constant;
+        column.boundWeight = weight;
+        for (int letter = 1; letter <= grid.letterCount; ++letter) {
+            if (weight[letter] != 0) {
+                column.boundLetters[column.boundLetterCount++] = static_cast<std::int8_t>(letter);
+            }
+        }
+        // With no letter left in the equation it can only say what the column digits say.
+        column.bounded = column.boundLetterCount > 0;
+    }
+}
+
+void addTails(const PuzzleGrid& grid, Plan& plan) {
+    // The last column in which some letter is decided; every column after it has a known tail.
+    std::size_t lastDeciding = 0;
+    bool anyLetter = false;
+    for (std::size_t ci = 0; ci < plan.size(); ++ci) {
+        if (plan[ci].freshCount > 0 || plan[ci].sumCell == SumCell::Decides) {
+            lastDeciding = ci;
+            anyLetter = true;
+        }
+    }
+    const std::size_t firstKnown = anyLetter ? lastDeciding + 1 : 0;
+    const int sumRow = grid.rowCount - 1;
+    __int128 constant = 0;
+    std::array<__int128, maxLetters + 1> weight{};
+    for (std::size_t ci = plan.size(); ci-- > firstKnown;) {
+        const int c = static_cast<int>(ci) + 1;
+        constant *= 10;
+        for (auto& w : weight) {
+            w *= 10;
+        }
+        for (int r = 0; r <= sumRow; ++r) {
+            const int cell = grid.rows[r].cells[c];
+            const int sign = r == sumRow ? -1 : 1;
+            if (cell >= 0) {
+                constant += sign * cell;
+            } else {
+                weight[-cell] += sign;
+            }
+        }
+        ColumnPlan& column = plan[ci];
+        column.tailKnown = true;
+        column.tailConstant = constant;
+        for (int letter = 1; letter <= grid.letterCount; ++letter) {
+            if (weight[letter] != 0) {
+                column.tailTerms[column.tailTermCount++] = {static_cast<std::int8_t>(letter),
+                                                            weight[letter]};
+            }
+        }
     }
 }
 
@@ -116,12 +177,12 @@ Plan compilePlan(const PuzzleGrid& grid) {
             column.sumCell = decided[-sumCell] ? SumCell::Known : SumCell::Decides;
             decided[-sumCell] = true;
         }
-        column.solveLastFresh =
-            column.freshCount > 0 &&
-            (column.sumCell == SumCell::Fixed ||
-             (column.sumCell == SumCell::Known && !freshHere[column.sumValue]));
+        column.solveLastFresh = column.freshCount > 0 &&
+                                (column.sumCell == SumCell::Fixed ||
+                                 (column.sumCell == SumCell::Known && !freshHere[column.sumValue]));
     }
     addBounds(grid, plan);
+    addTails(grid, plan);
     return plan;
 }
 
@@ -174,10 +235,21 @@ private:
             return;
         }
         const ColumnPlan& plan = m_plan[ci];
+        if (plan.tailKnown) {
+            __int128 rest = carry + plan.tailConstant;
+            for (int i = 0; i < plan.tailTermCount; ++i) {
+                rest += plan.tailTerms[i].second * m_digit[plan.tailTerms[i].first];
+            }
+            if (rest == 0) {
+                record();
+            }
+            return;
+        }
         Bound bound;
         if (plan.bounded) {
             bound.known = carry + plan.boundConstant;
-            for (int letter = 1; letter <= m_letterCount; ++letter) {
+            for (int i = 0; i < plan.boundLetterCount; ++i) {
+                const int letter = plan.boundLetters[i];
                 const std::int64_t w = plan.boundWeight[letter];
                 if (m_digit[letter] >= 0) {
                     bound.known += w * m_digit[letter];
@@ -208,8 +280,8 @@ private:
         unsigned candidates = m_free & m_minimumMask[term.letter];
         const bool lastSolved = k + 1 == plan.freshCount && plan.solveLastFresh;
         if (lastSolved) {
-            const int target = plan.sumCell == SumCell::Fixed ? plan.sumValue
-                                                              : m_digit[plan.sumValue];
+            const int target =
+                plan.sumCell == SumCell::Fixed ? plan.sumValue : m_digit[plan.sumValue];
             candidates &= digitsMatching(term.coefficient, sum, target);
         }
         const std::int64_t w = plan.boundWeight[term.letter];
@@ -226,6 +298,9 @@ private:
                 if (!next.admits(next.known)) {
                     continue;
                 }
+            }
+            if (m_stopped) {
+                return;
             }
             const int total = sum + term.coefficient * t;
             assign(term.letter, t);
@@ -291,8 +366,9 @@ private:
     }
 
     void record() {
-        if (!m_stopped && !m_sink.take(std::span<const int>(m_digit.data(),
-                                                            static_cast<std::size_t>(m_letterCount) + 1))) {
+        const std::span<const int> digits(m_digit.data(),
+                                          static_cast<std::size_t>(m_letterCount) + 1);
+        if (!m_sink.take(digits)) {
             m_stopped = true;
         }
     }
@@ -300,10 +376,10 @@ private:
     Plan m_plan;
     SolutionSink& m_sink;
     int m_letterCount;
-    std::array<int, maxLetters + 1> m_digit{};         // the branch's digit per letter, -1 = none
+    std::array<int, maxLetters + 1> m_digit{}; // the branch's digit per letter, -1 = none
     std::array<unsigned, maxLetters + 1> m_minimumMask{}; // digits each letter may take at all
-    unsigned m_free = 0;                               // digits no letter holds
-    bool m_stopped = false;
+    unsigned m_free = 0;                                  // digits no letter holds
+    bool m_stopped = false;                               // the sink wants no more solutions
 };
 
 class ListSink : public SolutionSink {
@@ -330,14 +406,38 @@ void markLeadingLetters(const PuzzleGrid& grid, LetterTables& tables) {
     }
 }
 
-void searchSolutions(const PuzzleGrid& grid, const LetterTables& tables, SolutionSink& sink) {
+void searchSolutions(const PuzzleGrid& grid, const LetterTables& tables, SolutionSink& sink,
+                     const SearchOptions& options) {
+    // The equation search is far quicker on most real puzzles, and its solutions are sorted
+    // into the column search's order. A puzzle that keeps it busy (typically one with very
+    // many solutions, which the column search meets almost without a dead end) goes to the
+    // column search, which streams its solutions in order as it finds them.
+    if (options.equationTrial > 0 && equationSearchApplies(grid)) {
+        const DecidingOrder order = decidingOrder(grid);
+        std::vector<std::uint32_t> keys;
+        if (equationSearch(grid, tables.letterMinimum, order, keys, options.equationTrial)) {
+            std::sort(keys.begin(), keys.end());
+            std::array<int, maxLetters + 1> digits;
+            digits.fill(-1);
+            const std::span<int> letterDigit(digits.data(),
+                                             static_cast<std::size_t>(grid.letterCount) + 1);
+            for (std::uint32_t key : keys) {
+                digitsFromOrderKey(key, order, letterDigit);
+                if (!sink.take(letterDigit)) {
+                    break;
+                }
+            }
+            return;
+        }
+    }
     Search(grid, tables, sink).run();
 }
 
-void startSearch(const PuzzleGrid& grid, const LetterTables& tables, SolutionList& solutions) {
+void startSearch(const PuzzleGrid& grid, const LetterTables& tables, SolutionList& solutions,
+                 const SearchOptions& options) {
     solutions.solutionCount = 0;
     ListSink sink(solutions);
-    searchSolutions(grid, tables, sink);
+    searchSolutions(grid, tables, sink, options);
 }
 
 } // namespace veltrum

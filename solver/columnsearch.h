@@ -7,9 +7,12 @@
 // decided in addend rows, taken in the order of their deciding cells.
 //
 // The search compiles the grid into a plan once per puzzle: plain digits are folded into a
-// constant per column, repeated letters into a coefficient, and the last letter decided in a
-// column is solved from the column digit instead of being tried blindly. None of this changes
-// which solutions are found or their order; it only skips branches that cannot succeed.
+// constant per column, repeated letters into a coefficient, the last letter decided in a
+// column is solved from the column digit instead of being tried blindly, the rest of the
+// addition is bounded as one equation, and once every letter is decided the remaining columns
+// are checked as plain arithmetic. None of this changes which solutions are found or their
+// order; it only skips branches that cannot succeed. Most real puzzles are first given to the
+// equation search (equationsearch.h), whose solutions are sorted into this order.
 #pragma once
 
 #include "puzzlegrid.h"
@@ -41,13 +44,21 @@ public:
     virtual bool take(std::span<const int> letterDigit) = 0;
 };
 
+struct SearchOptions {
+    // Assignments the equation search may make before the column search takes over; 0 uses
+    // the column search alone. Either way the solutions and their order are the same.
+    std::int64_t equationTrial = 1'000'000;
+};
+
 // Pre:  the grid was read without a message; tables were made for grid.letterCount with
 //       letterDigit all -1 and minima marked; grid.digitFree is all set.
 // Post: every solution went to the sink in order (unless it asked to stop); tables and
 //       digitFree are as they were. Throws whatever the sink throws, with the same post.
-void searchSolutions(const PuzzleGrid& grid, const LetterTables& tables, SolutionSink& sink);
+void searchSolutions(const PuzzleGrid& grid, const LetterTables& tables, SolutionSink& sink,
+                     const SearchOptions& options = {});
 
 // Sets solutions.solutionCount to 0 and records every solution in order.
-void startSearch(const PuzzleGrid& grid, const LetterTables& tables, SolutionList& solutions);
+void startSearch(const PuzzleGrid& grid, const LetterTables& tables, SolutionList& solutions,
+                 const SearchOptions& options = {});
 
 } // namespace veltrum

@@ -6,11 +6,12 @@
 
 namespace veltrum {
 
-inline constexpr int maxRows = 14;         // words in a puzzle (addends and sum)
-inline constexpr int maxProblemLines = 14; // lines of the problem memo, empty and "#" lines included
-inline constexpr int maxLineBytes = 31;    // bytes of a problem line after trimming
-inline constexpr int maxCells = 32;        // cells of a row, numbered 1 .. 32 from the units column
-inline constexpr int maxLetters = 10;      // distinct letters
+inline constexpr int maxRows = 14; // words in a puzzle (addends and sum)
+inline constexpr int maxProblemLines =
+    14;                                 // lines of the problem memo, empty and "#" lines included
+inline constexpr int maxLineBytes = 31; // bytes of a problem line after trimming
+inline constexpr int maxCells = 32;     // cells of a row, numbered 1 .. 32 from the units column
+inline constexpr int maxLetters = 10;   // distinct letters
 
 // One word of the puzzle.
 struct GridRow {

@@ -117,8 +117,7 @@ std::string rowDigitText(const GridRow& row, const LetterDigits& digits) {
     return text;
 }
 
-SolutionRecord renderSolution(const PuzzleGrid& grid, const SolutionList& list,
-                              std::size_t index) {
+SolutionRecord renderSolution(const PuzzleGrid& grid, const SolutionList& list, std::size_t index) {
     const LetterDigits digits = list.letterDigits(index);
     SolutionRecord record;
     record.number = static_cast<int>(index) + 1;

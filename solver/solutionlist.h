@@ -60,8 +60,8 @@ private:
     static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
 
     std::vector<std::unique_ptr<std::uint32_t[]>> m_chunks; // packed solutions, chunkSize each
-    std::size_t m_size = 0;                                  // records held
-    std::size_t m_current = none;                            // current record or none
+    std::size_t m_size = 0;                                 // records held
+    std::size_t m_current = none;                           // current record or none
     int m_letterCount = 0; // letters per solution, fixed by the first record of a search
 };
 
@@ -76,7 +76,6 @@ struct SolutionRecord {
     std::vector<std::string> rowText; // digit text of rows 0 .. rowCount - 1
 };
 
-SolutionRecord renderSolution(const PuzzleGrid& grid, const SolutionList& list,
-                              std::size_t index);
+SolutionRecord renderSolution(const PuzzleGrid& grid, const SolutionList& list, std::size_t index);
 
 } // namespace veltrum

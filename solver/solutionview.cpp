@@ -24,7 +24,8 @@ void showCurrentSolution(const SolverState& state, WindowOperations& window) {
         if (i == rowCount - 2) {
             window.appendMemoLine(Memo::Memo2, "+ " + digits);
             window.appendMemoLine(
-                Memo::Memo2, std::string(static_cast<std::size_t>(state.grid.columnCount) + 2, '-'));
+                Memo::Memo2,
+                std::string(static_cast<std::size_t>(state.grid.columnCount) + 2, '-'));
         } else {
             window.appendMemoLine(Memo::Memo2, digits);
         }

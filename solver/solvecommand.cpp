@@ -62,8 +62,8 @@ void resetSolver(SolverState& state, WindowOperations& window) {
 }
 
 void enableCommandButtons(WindowOperations& window) {
-    for (Button button : {Button::Button1, Button::Button2, Button::Button3, Button::Button8,
-                          Button::Button9}) {
+    for (Button button :
+         {Button::Button1, Button::Button2, Button::Button3, Button::Button8, Button::Button9}) {
         window.setButtonEnabled(button, true);
     }
     window.setButtonEnabled(Button::Button10, false);

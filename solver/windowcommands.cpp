@@ -33,6 +33,8 @@ void Button3Click(SolverState& state, WindowOperations& window) {
     window.closeWindow();
 }
 
-void Exit1Click(WindowOperations& window) { window.closeWindow(); }
+void Exit1Click(WindowOperations& window) {
+    window.closeWindow();
+}
 
 } // namespace veltrum

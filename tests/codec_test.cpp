@@ -28,7 +28,10 @@ TEST(Cp932Codec, RefusesCharactersOutsideTheCodePageNamingThem) {
 
 TEST(Cp932Codec, DecodesInvalidBytesAsReplacementCharacters) {
     EXPECT_EQ(decodeCp932("A\x82"), "A\xEF\xBF\xBD");
-    EXPECT_EQ(decodeCp932("\xA0" "B"), "\xEF\xBF\xBD" "B");
+    EXPECT_EQ(decodeCp932("\xA0"
+                          "B"),
+              "\xEF\xBF\xBD"
+              "B");
     // and the replacement character is refused on the way back
     EXPECT_FALSE(encodeCp932(decodeCp932("A\x82")).ok());
 }

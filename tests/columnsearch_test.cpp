@@ -43,7 +43,9 @@ struct KnownAnswer {
     Rows last;
 };
 
-void PrintTo(const KnownAnswer& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const KnownAnswer& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SearchKnownAnswers : public ::testing::TestWithParam<KnownAnswer> {};
 
@@ -78,20 +80,27 @@ INSTANTIATE_TEST_SUITE_P(
         KnownAnswer{"PlainZeroMayLead", {"0A B C"}, 32, {"01", "2", "3"}, {}, {}},
         KnownAnswer{"ShortSumDemandsZero", {"AB C D"}, 0, {}, {}, {}},
         KnownAnswer{"SumTakesFinalCarry", {"A B CD"}, 30, {"2", "8", "10"}, {}, {}},
-        KnownAnswer{"OrderByDecidingCells", {"AB CD EFG"}, 284, {"42", "63", "105"},
-                    {"62", "43", "105"}, {}},
+        KnownAnswer{"OrderByDecidingCells",
+                    {"AB CD EFG"},
+                    284,
+                    {"42", "63", "105"},
+                    {"62", "43", "105"},
+                    {}},
         KnownAnswer{"AllRowsEmpty", {" ", " ", " "}, 1, {"", "", ""}, {}, {}},
-        KnownAnswer{"AllPermutationsButLeadingZero", {"ABCDEFGHIJ 0 ABCDEFGHIJ"}, 3265920,
-                    {"9876543210", "0", "9876543210"}, {"8976543210", "0", "8976543210"},
+        KnownAnswer{"AllPermutationsButLeadingZero",
+                    {"ABCDEFGHIJ 0 ABCDEFGHIJ"},
+                    3265920,
+                    {"9876543210", "0", "9876543210"},
+                    {"8976543210", "0", "8976543210"},
                     {"1023456789", "0", "1023456789"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Random small puzzles: the fast search must give the reference's solutions in its order.
 TEST(ColumnSearch, MatchesTheReferenceSearchOnGeneratedPuzzles) {
     std::mt19937 random(20261215);
-    const std::string alphabet = "ABCDEF01";
+    const std::string alphabet = "ABCDEFGH01";
     for (int puzzle = 0; puzzle < 3000; ++puzzle) {
-        const int rows = std::uniform_int_distribution(3, 6)(random);
+        const int rows = std::uniform_int_distribution(3, 7)(random);
         std::vector<std::string> lines; // one word a line; " " makes an empty row
         for (int r = 0; r < rows; ++r) {
             const int length = std::uniform_int_distribution(r + 1 == rows ? 1 : 0, 4)(random);
@@ -101,7 +110,10 @@ TEST(ColumnSearch, MatchesTheReferenceSearchOnGeneratedPuzzles) {
             }
             lines.push_back(word.empty() ? " " : word);
         }
-        const std::string line = lines.front() + "...";
+        std::string line;
+        for (const std::string& word : lines) {
+            line += word + "|";
+        }
         PuzzleGrid grid;
         std::string message;
         readPuzzle(lines, grid, message);
@@ -111,13 +123,17 @@ TEST(ColumnSearch, MatchesTheReferenceSearchOnGeneratedPuzzles) {
         LetterTables tables(grid.letterCount);
         markLeadingLetters(grid, tables);
         const auto expected = testing::ReferenceSearch(grid, tables.letterMinimum).run();
-        SolutionList list;
-        startSearch(grid, tables, list);
-        ASSERT_EQ(list.size(), expected.size()) << line;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            const LetterDigits digits = list.letterDigits(i);
-            for (int letter = 1; letter <= grid.letterCount; ++letter) {
-                ASSERT_EQ(digits[letter], expected[i][letter]) << line << " solution " << i + 1;
+        // Both strategies, and the hand-over between them, must give the reference's list.
+        for (std::int64_t trial : {std::int64_t{0}, std::int64_t{50}, std::int64_t{1'000'000}}) {
+            SolutionList list;
+            startSearch(grid, tables, list, SearchOptions{trial});
+            ASSERT_EQ(list.size(), expected.size()) << line << " trial " << trial;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const LetterDigits digits = list.letterDigits(i);
+                for (int letter = 1; letter <= grid.letterCount; ++letter) {
+                    ASSERT_EQ(digits[letter], expected[i][letter])
+                        << line << " trial " << trial << " solution " << i + 1;
+                }
             }
         }
         EXPECT_TRUE(std::all_of(tables.letterDigit.begin(), tables.letterDigit.end(),

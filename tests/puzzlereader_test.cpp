@@ -60,7 +60,9 @@ struct GridCase {
     std::vector<int> firstRowCells; // leading character first
 };
 
-void PrintTo(const GridCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const GridCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReaderGrid : public ::testing::TestWithParam<GridCase> {};
 
@@ -80,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"HalfAndFullWidthAreOneLetter", {"A Ａ AA"}, 3, 2, 1, {-1}},
         GridCase{"CaseMatters", {"A a Aa"}, 3, 2, 2, {-1}},
         GridCase{"FullWidthDigitIsPlainDigit", {"Ａb１ 1 ２"}, 3, 3, 2, {-1, -2, 1}},
-        GridCase{"SymbolPairsAreOneLetterEach",
-                 {"\"” '’ `‘ \\￥ -－"}, 5, 2, 5, {-1, -1}},
+        GridCase{"SymbolPairsAreOneLetterEach", {"\"” '’ `‘ \\￥ -－"}, 5, 2, 5, {-1, -1}},
         GridCase{"PlusAndEqualsAreWords", {"SEND + MORE = MONEY"}, 5, 5, 10, {-1, -2, -3, -4}},
         GridCase{"WordsSpreadOverLines", {"SEND", "MORE", "MONEY"}, 3, 5, 8, {-1, -2, -3, -4}},
         GridCase{"FullWidthSpaceAndBlankRunsSeparate", {"Ａ　Ｂ  C"}, 3, 1, 3, {-1}},
@@ -124,7 +125,9 @@ struct VerdictCase {
     int rowsKept;
 };
 
-void PrintTo(const VerdictCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const VerdictCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReaderVerdict : public ::testing::TestWithParam<VerdictCase> {};
 
@@ -164,12 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"FifteenLinesRefusedBeforeReading", repeated("1", 15), text::tooManyLines, 0},
         VerdictCase{"FifteenLinesOfCommentsRefusedToo", repeated("#", 15), text::tooManyLines, 0},
         VerdictCase{"ThirtyOneBytesRead", {std::string(31, '1'), "1 1"}, "", 3},
-        VerdictCase{"ThirtyOneBytesAfterTrimming", {"  " + std::string(31, '1') + "  ", "1 1"}, "", 3},
+        VerdictCase{
+            "ThirtyOneBytesAfterTrimming", {"  " + std::string(31, '1') + "  ", "1 1"}, "", 3},
         VerdictCase{"ThirtyTwoBytesRefused", {"1 1", std::string(32, '1')}, text::lineTooLong, 2},
-        VerdictCase{"FullWidthSpaceCountsTwoBytes",
-                    {"1\x81\x40" + std::string(28, '1'), "1 1"}, "", 4},
+        VerdictCase{
+            "FullWidthSpaceCountsTwoBytes", {"1\x81\x40" + std::string(28, '1'), "1 1"}, "", 4},
         VerdictCase{"FullWidthSpacePushesPastTheLimit",
-                    {"1\x81\x40" + std::string(29, '1'), "1 1"}, text::lineTooLong, 0},
+                    {"1\x81\x40" + std::string(29, '1'), "1 1"},
+                    text::lineTooLong,
+                    0},
         VerdictCase{"FourteenWordsRead", wordsOnOneLine(14), "", 14},
         VerdictCase{"FifteenthWordRefused", wordsOnOneLine(15), text::tooManyWords, 14}),
     [](const auto& info) { return std::string(info.param.name); });

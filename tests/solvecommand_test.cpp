@@ -47,7 +47,9 @@ struct StatusCase {
     Lines view;
 };
 
-void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StatusCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SolveStatus : public SolveCommand, public ::testing::WithParamInterface<StatusCase> {};
 
@@ -63,15 +65,31 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, SolveStatus,
     ::testing::Values(
         StatusCase{"EmptyMemo", {}, sjis("解はありません。"), text::tooFewWords, "1110000111", {}},
-        StatusCase{"ElevenLetters", {"ABCDEF GHIJK L"}, sjis("解はありません。"),
-                   text::tooManyLetters, "1110000111", {}},
+        StatusCase{"ElevenLetters",
+                   {"ABCDEF GHIJK L"},
+                   sjis("解はありません。"),
+                   text::tooManyLetters,
+                   "1110000111",
+                   {}},
         StatusCase{"NoSolution", {"1 2 4"}, sjis("解はありません。"), "", "1110000111", {}},
-        StatusCase{"Unique", {"SEND MORE MONEY"}, sjis("一意解です。"), "", "1110000111",
+        StatusCase{"Unique",
+                   {"SEND MORE MONEY"},
+                   sjis("一意解です。"),
+                   "",
+                   "1110000111",
                    {"9567", "+ 1085", "-------", "10652"}},
-        StatusCase{"Many", {"A B C"}, "32" + sjis("個の解があります。"), "", "1110011111",
+        StatusCase{"Many",
+                   {"A B C"},
+                   "32" + sjis("個の解があります。"),
+                   "",
+                   "1110011111",
                    {"1", "+ 2", "---", "3"}},
-        StatusCase{"FourRowsAndAShortRow", {"12 3 1 16"}, sjis("一意解です。"), "",
-                   "1110000111", {"12", "3", "+ 1", "----", "16"}}),
+        StatusCase{"FourRowsAndAShortRow",
+                   {"12 3 1 16"},
+                   sjis("一意解です。"),
+                   "",
+                   "1110000111",
+                   {"12", "3", "+ 1", "----", "16"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SolveCommand, ChangesButtonsInTheDocumentedOrder) {
@@ -79,11 +97,11 @@ TEST_F(SolveCommand, ChangesButtonsInTheDocumentedOrder) {
     solve({"A B C"});
     using B = Button;
     const std::vector<std::pair<Button, bool>> expected{
-        {B::Button4, false}, {B::Button5, false}, {B::Button6, false}, {B::Button7, false},
-        {B::Button1, false}, {B::Button2, false}, {B::Button3, false}, {B::Button8, false},
-        {B::Button9, false}, {B::Button10, false}, {B::Button1, true}, {B::Button2, true},
-        {B::Button3, true},  {B::Button8, true},  {B::Button9, true},  {B::Button10, false},
-        {B::Button10, true}, {B::Button4, false}, {B::Button5, false}, {B::Button6, true},
+        {B::Button4, false}, {B::Button5, false},  {B::Button6, false}, {B::Button7, false},
+        {B::Button1, false}, {B::Button2, false},  {B::Button3, false}, {B::Button8, false},
+        {B::Button9, false}, {B::Button10, false}, {B::Button1, true},  {B::Button2, true},
+        {B::Button3, true},  {B::Button8, true},   {B::Button9, true},  {B::Button10, false},
+        {B::Button10, true}, {B::Button4, false},  {B::Button5, false}, {B::Button6, true},
         {B::Button7, true}};
     EXPECT_EQ(window.buttonLog, expected);
 }

@@ -32,9 +32,7 @@ public:
     void appendMemoLine(Memo memo, const std::string& line) override {
         memoLines(memo).push_back(line);
     }
-    int memoLineCount(Memo memo) const override {
-        return static_cast<int>(memoLines(memo).size());
-    }
+    int memoLineCount(Memo memo) const override { return static_cast<int>(memoLines(memo).size()); }
     std::string memoLine(Memo memo, int index) const override {
         return memoLines(memo).at(static_cast<std::size_t>(index));
     }

@@ -1,0 +1,250 @@
+#include "equationsearch.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <numeric>
+
+namespace veltrum {
+namespace {
+
+// Beyond this many columns a weight times a digit could overflow 64 bits.
+constexpr int maxEquationColumns = 16;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
+    return -floorDiv(-a, b);
+}
+
+class EquationSearch {
+public:
+    EquationSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
+                   const DecidingOrder& order, std::vector<std::uint32_t>& keys,
+                   std::int64_t nodeBudget)
+        : m_order(order), m_keys(keys), m_budget(nodeBudget) {
+        // The equation: sum of the addend rows minus the sum row, with plain digits folded in.
+        std::array<std::int64_t, maxLetters + 1> weight{};
+        std::int64_t place = 1;
+        for (int c = 1; c <= std::max(grid.columnCount, 1); ++c, place *= 10) {
+            for (int r = 0; r < grid.rowCount; ++r) {
+                const int cell = grid.rows[r].cells[c];
+                const std::int64_t signedPlace = r == grid.rowCount - 1 ? -place : place;
+                if (cell >= 0) {
+                    m_constant += signedPlace * cell;
+                } else {
+                    weight[-cell] += signedPlace;
+                }
+            }
+        }
+        m_count = grid.letterCount;
+        std::vector<int> letters(static_cast<std::size_t>(m_count));
+        std::iota(letters.begin(), letters.end(), 1);
+        std::stable_sort(letters.begin(), letters.end(), [&](int a, int b) {
+            return std::llabs(weight[a]) > std::llabs(weight[b]);
+        });
+        for (int i = 0; i < m_count; ++i) {
+            const int letter = letters[static_cast<std::size_t>(i)];
+            m_letter[i] = letter;
+            m_weight[i] = weight[letter];
+            m_minimum[i] = letterMinimum[static_cast<std::size_t>(letter)];
+        }
+        // Suffix bounds and the power of ten that divides every later weight.
+        m_low[m_count] = m_high[m_count] = 0;
+        m_modulus[m_count] = 1'000'000'000'000'000'000;
+        for (int i = m_count - 1; i >= 0; --i) {
+            const std::int64_t w = m_weight[i];
+            m_low[i] = m_low[i + 1] + (w > 0 ? w * m_minimum[i] : w * 9);
+            m_high[i] = m_high[i + 1] + (w > 0 ? w * 9 : w * m_minimum[i]);
+            std::int64_t modulus = m_modulus[i + 1];
+            while (w % modulus != 0) {
+                modulus /= 10;
+            }
+            m_modulus[i] = modulus;
+        }
+        m_digit.fill(-1);
+    }
+
+    bool run() {
+        if (m_constant % m_modulus[0] != 0) {
+            return true;
+        }
+        return step(0, m_constant, 0x3FF);
+    }
+
+private:
+    // Chooses the digit of the i-th heaviest letter; `known` is the equation's value so far.
+    bool step(int i, std::int64_t known, unsigned free) {
+        if (i == m_count) {
+            if (known == 0) {
+                m_keys.push_back(orderKey(m_digit, m_order));
+            }
+            return true;
+        }
+        const std::int64_t w = m_weight[i];
+        const std::int64_t low = m_low[i + 1];
+        const std::int64_t high = m_high[i + 1];
+        std::int64_t least = m_minimum[i];
+        std::int64_t most = 9;
+        if (w > 0) {
+            least = std::max(least, ceilDiv(-known - high, w));
+            most = std::min(most, floorDiv(-known - low, w));
+        } else if (w < 0) {
+            least = std::max(least, ceilDiv(known + low, -w));
+            most = std::min(most, floorDiv(known + high, -w));
+        } else if (known + low > 0 || known + high < 0) {
+            return true;
+        }
+        if (least > most) {
+            return true;
+        }
+        const unsigned range = ((2u << most) - 1) & ~((1u << least) - 1);
+        unsigned candidates = free & range;
+        const std::int64_t modulus = m_modulus[i + 1];
+        const int letter = m_letter[i];
+        while (candidates != 0) {
+            const int t = std::countr_zero(candidates);
+            candidates &= candidates - 1;
+            if (++m_nodes > m_budget) {
+                return false;
+            }
+            const std::int64_t next = known + w * t;
+            if (next % modulus != 0) {
+                continue;
+            }
+            if (!admits(i + 1, next, free & ~(1u << t))) {
+                continue;
+            }
+            m_digit[letter] = t;
+            const bool finished = step(i + 1, next, free & ~(1u << t));
+            m_digit[letter] = -1;
+            if (!finished) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Whether positions i .. end can still bring `known` to 0 with the free digits. Letters of
+    // positive weight take the largest free digits, heaviest first, and those of negative
+    // weight the smallest (or the other way round); sharing digits between the two groups is
+    // ignored, so the bound never cuts a real solution.
+    bool admits(int i, std::int64_t known, unsigned free) const {
+        if (i == m_count) {
+            return known == 0;
+        }
+        std::int64_t most = known;
+        std::int64_t least = known;
+        unsigned highFree = free, lowFree = free;   // digits left for the maximum
+        unsigned highFree2 = free, lowFree2 = free; // and for the minimum
+        for (int j = i; j < m_count; ++j) {
+            const std::int64_t w = m_weight[j];
+            if (w > 0) {
+                most += w * takeHighest(highFree);
+                least += w * takeLowest(lowFree2);
+            } else if (w < 0) {
+                most += w * takeLowest(lowFree);
+                least += w * takeHighest(highFree2);
+            }
+        }
+        return least <= 0 && most >= 0;
+    }
+
+    static int takeHighest(unsigned& free) {
+        if (free == 0) {
+            return 9;
+        }
+        const int digit = 31 - std::countl_zero(free);
+        free &= ~(1u << digit);
+        return digit;
+    }
+
+    static int takeLowest(unsigned& free) {
+        if (free == 0) {
+            return 0;
+        }
+        const int digit = std::countr_zero(free);
+        free &= free - 1;
+        return digit;
+    }
+
+    const DecidingOrder& m_order;
+    std::vector<std::uint32_t>& m_keys;
+    std::int64_t m_budget;
+    std::int64_t m_nodes = 0;
+    std::int64_t m_constant = 0;
+    int m_count = 0;
+    // Per search position i (letters by falling weight): the letter, its weight and minimum.
+    std::array<int, maxLetters> m_letter{};
+    std::array<std::int64_t, maxLetters> m_weight{};
+    std::array<int, maxLetters> m_minimum{};
+    // Least and most that positions i .. end can add; a power of ten dividing their weights.
+    std::array<std::int64_t, maxLetters + 1> m_low{};
+    std::array<std::int64_t, maxLetters + 1> m_high{};
+    std::array<std::int64_t, maxLetters + 1> m_modulus{};
+    std::array<int, maxLetters + 1> m_digit{};
+};
+
+} // namespace
+
+DecidingOrder decidingOrder(const PuzzleGrid& grid) {
+    DecidingOrder order;
+    std::array<bool, maxLetters + 1> seen{};
+    for (int c = 1; c <= std::max(grid.columnCount, 1); ++c) {
+        for (int r = 0; r < grid.rowCount; ++r) {
+            const int cell = grid.rows[r].cells[c];
+            if (cell < 0 && !seen[-cell]) {
+                seen[-cell] = true;
+                order.push_back(-cell);
+            }
+        }
+    }
+    return order;
+}
+
+std::uint32_t orderKey(std::span<const int> letterDigit, const DecidingOrder& order) {
+    std::uint32_t key = 0;
+    unsigned used = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto digit = static_cast<unsigned>(letterDigit[static_cast<std::size_t>(order[i])]);
+        const auto choice = static_cast<unsigned>(std::popcount(((1u << digit) - 1) & ~used));
+        key = key * static_cast<std::uint32_t>(10 - i) + choice;
+        used |= 1u << digit;
+    }
+    return key;
+}
+
+void digitsFromOrderKey(std::uint32_t key, const DecidingOrder& order, std::span<int> letterDigit) {
+    std::array<unsigned, maxLetters> choice{};
+    for (std::size_t i = order.size(); i-- > 0;) {
+        const auto radix = static_cast<std::uint32_t>(10 - i);
+        choice[i] = key % radix;
+        key /= radix;
+    }
+    unsigned used = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        // The choice-th digit not yet used.
+        unsigned available = ~used & 0x3FF;
+        for (unsigned skip = choice[i]; skip > 0; --skip) {
+            available &= available - 1;
+        }
+        const int digit = std::countr_zero(available);
+        letterDigit[static_cast<std::size_t>(order[i])] = digit;
+        used |= 1u << digit;
+    }
+}
+
+bool equationSearchApplies(const PuzzleGrid& grid) {
+    return grid.columnCount <= maxEquationColumns;
+}
+
+bool equationSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
+                    const DecidingOrder& order, std::vector<std::uint32_t>& keys,
+                    std::int64_t nodeBudget) {
+    return EquationSearch(grid, letterMinimum, order, keys, nodeBudget).run();
+}
+
+} // namespace veltrum

@@ -1,0 +1,40 @@
+// A second way to find the solutions of a puzzle: the whole addition as one linear equation
+// over the letters' digits, searched letter by letter from the heaviest weight down.
+//
+// Its order of solutions is not the column search's, so it hands back each solution's rank in
+// the column order (see orderKey), and the caller sorts. It pays off on puzzles whose units
+// column holds many letters: the column search must try all their digits before anything
+// constrains them, while the leading letters' large weights pin the equation down at once.
+#pragma once
+
+#include "puzzlegrid.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace veltrum {
+
+// Letters in the order the column search decides them (first cell in visiting order).
+using DecidingOrder = std::vector<int>;
+
+DecidingOrder decidingOrder(const PuzzleGrid& grid);
+
+// Rank of a solution among all assignments of distinct digits to the letters taken in the
+// deciding order: ascending keys are the column search's order of solutions.
+std::uint32_t orderKey(std::span<const int> letterDigit, const DecidingOrder& order);
+
+// Inverse of orderKey: fills letterDigit (indexed by letter number).
+void digitsFromOrderKey(std::uint32_t key, const DecidingOrder& order, std::span<int> letterDigit);
+
+// Whether the equation of this grid fits the search's 64-bit arithmetic.
+bool equationSearchApplies(const PuzzleGrid& grid);
+
+// Appends the order key of every solution to keys, unsorted. Gives up, returning false, once
+// it has made more than nodeBudget assignments.
+bool equationSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
+                    const DecidingOrder& order, std::vector<std::uint32_t>& keys,
+                    std::int64_t nodeBudget);
+
+} // namespace veltrum
