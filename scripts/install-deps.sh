@@ -14,4 +14,4 @@ apt-get install -y --no-install-recommends \
     fonts-ipafont-gothic fontconfig \
     xvfb xauth x11-utils imagemagick \
     clang-14 libclang-rt-14-dev \
-    python3
+    python3 time bc hyperfine
