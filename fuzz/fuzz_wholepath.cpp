@@ -1,0 +1,127 @@
+// Fuzzes the whole way from file bytes to a report: load, read, search, write the report.
+//
+// The search is bounded by the sink: it keeps at most maxSolutions solutions and then stops,
+// so a puzzle with millions of solutions costs no more than one with a few thousand. Every
+// solution kept must be a true addition, and the report must hold exactly one heading for each
+// and end with the closing lines, every solution laid out at the widths of the puzzle.
+#include "fuzzinput.h"
+
+#include "files/problemfile.h"
+#include "files/resultreport.h"
+#include "solver/columnsearch.h"
+#include "solver/messages.h"
+#include "solver/puzzlereader.h"
+#include "solver/solvecommand.h"
+
+#include <algorithm>
+
+using namespace veltrum;
+
+namespace {
+
+constexpr std::size_t maxSolutions = 2000;
+
+class BoundedSink : public SolutionSink {
+public:
+    explicit BoundedSink(SolutionList& list) : m_list(list) {}
+    bool take(std::span<const int> letterDigit) override {
+        m_list.recordSolution(letterDigit);
+        return m_list.size() < maxSolutions;
+    }
+
+private:
+    SolutionList& m_list;
+};
+
+// The addend rows' digit texts add up to the sum row's, and no word starts with a letter 0.
+void checkSolution(const PuzzleGrid& grid, const LetterDigits& digits) {
+    std::array<int, maxCells + 2> columnSum{};
+    for (int r = 0; r + 1 < grid.rowCount; ++r) {
+        for (int c = 1; c <= maxCells; ++c) {
+            const int cell = grid.rows[r].cells[c];
+            columnSum[c] += cell >= 0 ? cell : digits[-cell];
+        }
+    }
+    int carry = 0;
+    const GridRow& sum = grid.rows[grid.rowCount - 1];
+    for (int c = 1; c <= maxCells; ++c) {
+        const int total = columnSum[c] + carry;
+        const int cell = sum.cells[c];
+        VELTRUM_FUZZ_CHECK(total % 10 == (cell >= 0 ? cell : digits[-cell]));
+        carry = total / 10;
+    }
+    VELTRUM_FUZZ_CHECK(carry == 0);
+    for (int r = 0; r < grid.rowCount; ++r) {
+        const GridRow& row = grid.rows[r];
+        if (row.charCount > 0 && row.leadingCell() < 0) {
+            VELTRUM_FUZZ_CHECK(digits[-row.leadingCell()] != 0);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const ProblemFileContent content = parseProblemFile(fuzz::asText(data, size));
+
+    PuzzleGrid grid;
+    grid.clearGrid();
+    std::string parseMessage;
+    try {
+        readPuzzle(content.problemLines, grid, parseMessage);
+    } catch (const ConversionError&) {
+        return 0; // the solve command ends here too, and no report can follow
+    }
+
+    SolutionList solutions;
+    if (parseMessage.empty()) {
+        LetterTables tables(grid.letterCount);
+        markLeadingLetters(grid, tables);
+        BoundedSink sink(solutions);
+        searchSolutions(grid, tables, sink);
+        VELTRUM_FUZZ_CHECK(std::all_of(tables.letterDigit.begin(), tables.letterDigit.end(),
+                                       [](int d) { return d == -1; }));
+        VELTRUM_FUZZ_CHECK(std::all_of(grid.digitFree.begin(), grid.digitFree.end(),
+                                       [](unsigned char f) { return f == 1; }));
+        for (std::size_t i = 0; i < solutions.size(); ++i) {
+            checkSolution(grid, solutions.letterDigits(i));
+        }
+    }
+    VELTRUM_FUZZ_CHECK(solutions.size() <= maxSolutions);
+    VELTRUM_FUZZ_CHECK(solutions.solutionCount == static_cast<int>(solutions.size()));
+
+    const std::vector<std::string> status{solutionCountLine(solutions.solutionCount), parseMessage};
+    const ReportMemos memos{content.annotationLines, content.problemLines, status};
+    StringSink report;
+    VELTRUM_FUZZ_CHECK(writeReport(memos, grid, solutions, report));
+    const std::string& text = report.text;
+    VELTRUM_FUZZ_CHECK(text.starts_with("-------- Veltrum --------\r\n\r\n"));
+    const std::string closing = "\r\nsolved by Veltrum version " + std::string(text::version) +
+                                "\r\n          " + std::string(makersNotice) + "\r\n";
+    VELTRUM_FUZZ_CHECK(text.ends_with(closing));
+
+    // The same report without solutions is the frame: the solutions section goes between its
+    // status lines and its closing, each solution a heading and its rows at fixed widths.
+    StringSink frame;
+    VELTRUM_FUZZ_CHECK(writeReport(memos, grid, SolutionList(), frame));
+    const std::string_view head =
+        std::string_view(frame.text).substr(0, frame.text.size() - closing.size());
+    VELTRUM_FUZZ_CHECK(text.starts_with(head));
+    const std::string_view section =
+        std::string_view(text).substr(head.size(), text.size() - head.size() - closing.size());
+    const std::size_t rowBytes = static_cast<std::size_t>(grid.columnCount) + 4;
+    std::size_t expected = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < solutions.size(); ++i) {
+        const std::string heading =
+            std::string(text::solutionHeadingHead) + std::to_string(i + 1) + ">\r\n\r\n";
+        VELTRUM_FUZZ_CHECK(section.substr(at).starts_with(heading));
+        const std::size_t one = heading.size() +
+                                static_cast<std::size_t>(grid.rowCount) * rowBytes + rowBytes +
+                                1; // the rule is one byte longer than a row
+        at += one;
+        expected += one;
+    }
+    VELTRUM_FUZZ_CHECK(section.size() == expected);
+    return 0;
+}
