@@ -1,6 +1,7 @@
 #include "columnsearch.h"
 
 #include "equationsearch.h"
+#include "suffixequation.h"
 
 #include <algorithm>
 #include <array>
@@ -59,33 +60,18 @@ using Plan = std::vector<ColumnPlan>;
 constexpr std::size_t maxBoundedColumns = 16;
 
 void addBounds(const PuzzleGrid& grid, Plan& plan) {
-    const int sumRow = grid.rowCount - 1;
-    std::int64_t constant = 0;
-    std::array<std::int64_t, maxLetters + 1> weight{};
+    SuffixEquation<std::int64_t> equation;
     const std::size_t columns = plan.size();
     for (std::size_t ci = columns; ci-- > 0;) {
         if (columns - ci > maxBoundedColumns) {
             break;
         }
-        const int c = static_cast<int>(ci) + 1;
-        constant *= 10;
-        for (auto& w : weight) {
-            w *= 10;
-        }
-        for (int r = 0; r <= sumRow; ++r) {
-            const int cell = grid.rows[r].cells[c];
-            const int sign = r == sumRow ? -1 : 1;
-            if (cell >= 0) {
-                constant += sign * cell;
-            } else {
-                weight[-cell] += sign;
-            }
-        }
+        equation.prependColumn(grid, static_cast<int>(ci) + 1);
         ColumnPlan& column = plan[ci];
-        column.boundConstant = constant;
-        column.boundWeight = weight;
+        column.boundConstant = equation.constant;
+        column.boundWeight = equation.weight;
         for (int letter = 1; letter <= grid.letterCount; ++letter) {
-            if (weight[letter] != 0) {
+            if (equation.weight[letter] != 0) {
                 column.boundLetters[column.boundLetterCount++] = static_cast<std::int8_t>(letter);
             }
         }
@@ -105,31 +91,16 @@ void addTails(const PuzzleGrid& grid, Plan& plan) {
         }
     }
     const std::size_t firstKnown = anyLetter ? lastDeciding + 1 : 0;
-    const int sumRow = grid.rowCount - 1;
-    __int128 constant = 0;
-    std::array<__int128, maxLetters + 1> weight{};
+    SuffixEquation<__int128> equation;
     for (std::size_t ci = plan.size(); ci-- > firstKnown;) {
-        const int c = static_cast<int>(ci) + 1;
-        constant *= 10;
-        for (auto& w : weight) {
-            w *= 10;
-        }
-        for (int r = 0; r <= sumRow; ++r) {
-            const int cell = grid.rows[r].cells[c];
-            const int sign = r == sumRow ? -1 : 1;
-            if (cell >= 0) {
-                constant += sign * cell;
-            } else {
-                weight[-cell] += sign;
-            }
-        }
+        equation.prependColumn(grid, static_cast<int>(ci) + 1);
         ColumnPlan& column = plan[ci];
         column.tailKnown = true;
-        column.tailConstant = constant;
+        column.tailConstant = equation.constant;
         for (int letter = 1; letter <= grid.letterCount; ++letter) {
-            if (weight[letter] != 0) {
+            if (equation.weight[letter] != 0) {
                 column.tailTerms[column.tailTermCount++] = {static_cast<std::int8_t>(letter),
-                                                            weight[letter]};
+                                                            equation.weight[letter]};
             }
         }
     }

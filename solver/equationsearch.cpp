@@ -1,5 +1,7 @@
 #include "equationsearch.h"
 
+#include "suffixequation.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -26,20 +28,13 @@ public:
                    const DecidingOrder& order, std::vector<std::uint32_t>& keys,
                    std::int64_t nodeBudget)
         : m_order(order), m_keys(keys), m_budget(nodeBudget) {
-        // The equation: sum of the addend rows minus the sum row, with plain digits folded in.
-        std::array<std::int64_t, maxLetters + 1> weight{};
-        std::int64_t place = 1;
-        for (int c = 1; c <= std::max(grid.columnCount, 1); ++c, place *= 10) {
-            for (int r = 0; r < grid.rowCount; ++r) {
-                const int cell = grid.rows[r].cells[c];
-                const std::int64_t signedPlace = r == grid.rowCount - 1 ? -place : place;
-                if (cell >= 0) {
-                    m_constant += signedPlace * cell;
-                } else {
-                    weight[-cell] += signedPlace;
-                }
-            }
+        // The whole addition: the addend rows minus the sum row, plain digits folded in.
+        SuffixEquation<std::int64_t> equation;
+        for (int c = std::max(grid.columnCount, 1); c >= 1; --c) {
+            equation.prependColumn(grid, c);
         }
+        const auto& weight = equation.weight;
+        m_constant = equation.constant;
         m_count = grid.letterCount;
         std::vector<int> letters(static_cast<std::size_t>(m_count));
         std::iota(letters.begin(), letters.end(), 1);
