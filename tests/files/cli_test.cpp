@@ -1,0 +1,138 @@
+// Runs the built veltrum-cli as a user would, with files and standard streams.
+#include "codec/cp932codec.h"
+#include "tempfolder.h"
+#include "tests/support/sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+namespace veltrum {
+namespace {
+
+using testing::readBytes;
+using testing::sjis;
+using testing::TempFolder;
+using testing::writeBytes;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class CommandLine : public ::testing::Test {
+protected:
+    TempFolder folder;
+
+    std::string path(const std::string& name) const { return "'" + folder.path(name) + "'"; }
+
+    // Runs the tool with `input` on standard input, in the C locale. Standard output goes to
+    // `stdoutPath` when given, else it is captured.
+    Outcome run(const std::string& arguments, const std::string& input = {},
+                const std::string& stdoutPath = {}) {
+        writeBytes(folder.path("stdin"), input);
+        const std::string out = stdoutPath.empty() ? folder.path("stdout") : stdoutPath;
+        const std::string command = "LC_ALL=C '" VELTRUM_CLI "' " + arguments + " <" +
+                                    path("stdin") + " >'" + out + "' 2>" + path("stderr");
+        const int result = std::system(command.c_str());
+        Outcome outcome;
+        outcome.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+        outcome.out = stdoutPath.empty() ? readBytes(out) : std::string();
+        outcome.err = readBytes(folder.path("stderr"));
+        return outcome;
+    }
+};
+
+const std::string trailer =
+    "\r\nsolved by Veltrum version 0.41\r\n          (c) 2026 Veltrum developers\r\n";
+
+// The worked example with a stray lead byte in an annotation, in code page 932.
+const std::string problemCp932 = "#\x81\r\nTO\r\nGO\r\nOUT\r\n";
+const std::string reportCp932 = "-------- Veltrum --------\r\n\r\n#\x81\r\n" + sjis("<問題>") +
+                                "\r\n\r\n   TO\r\n+  GO\r\n-----\r\n  OUT\r\n\r\n" +
+                                sjis("一意解です。") + "\r\n\r\n" + sjis("<解: 1>") +
+                                "\r\n\r\n   21\r\n+  81\r\n------\r\n  102\r\n" + trailer;
+
+TEST_F(CommandLine, Cp932PassesBytesThroughUnchanged) {
+    const Outcome result = run("-", problemCp932);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, reportCp932);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CommandLine, Utf8IsReadAndWrittenAsUtf8) {
+    writeBytes(folder.path("problem.txt"), "# 注\nＴＯ\nＧＯ\nＯＵＴ\n");
+    const Outcome result = run("--encoding utf-8 " + path("problem.txt"));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "-------- Veltrum --------\r\n\r\n# 注\r\n<問題>\r\n\r\n    ＴＯ\r\n"
+                          "+   ＧＯ\r\n--------\r\n  ＯＵＴ\r\n\r\n一意解です。\r\n\r\n<解: 1>"
+                          "\r\n\r\n   21\r\n+  81\r\n------\r\n  102\r\n" +
+                              trailer);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CommandLine, ReportFileIsAppendedToOrOverwritten) {
+    writeBytes(folder.path("problem.txt"), problemCp932);
+    const std::string report = path("report.txt");
+    for (const char* option : {"-a ", "-a ", "-o ", "-a "}) {
+        const Outcome result = run(option + report + " " + path("problem.txt"));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+    }
+    EXPECT_EQ(readBytes(folder.path("report.txt")), reportCp932 + reportCp932);
+}
+
+TEST_F(CommandLine, NoSolutionStillWritesTheReport) {
+    const Outcome result = run("-", "1\n2\n4\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find(sjis("解はありません。")), std::string::npos);
+}
+
+TEST_F(CommandLine, HelpPrintsUsage) {
+    const Outcome result = run("--help");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind("Usage: veltrum-cli [-o REPORT | -a REPORT]", 0), 0u);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CommandLine, FailuresExitWithTwoAndAMessageOnly) {
+    writeBytes(folder.path("problem.txt"), problemCp932);
+    const struct {
+        std::string arguments;
+        std::string input;
+        std::string message;
+    } failures[] = {
+        {"", "", "veltrum-cli: no problem file given\n"},
+        {"-o a -a b -", "", "only one of -o and -a"},
+        {"--encoding latin1 -", "", "unknown encoding 'latin1'"},
+        {"--verbose -", "", "unknown option '--verbose'"},
+        {"- " + path("problem.txt"), "", "more than one problem file"},
+        {path("missing.txt"), "", "missing.txt: 入力ファイルを開けません\n"},
+        {"-", "A\n" + std::string(127, 'B') + "\n",
+         "(standard input): 入力ファイルの行が長すぎます"},
+        {"-", "SEND MORE MONE~\n", "'~' は整数ではありません"},
+        {"--encoding=utf-8 -", "A\nB😀\nC\n", "line 2: the character '😀' (U+1F600)"},
+        {"-o " + path("missing/report.txt") + " -", "A B C", "出力ファイルが開けません"},
+        {"-o /dev/full -", "A B C", "/dev/full: 出力ファイルに書けません"},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.arguments);
+        const Outcome result = run(failure.arguments, failure.input);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(failure.message), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(CommandLine, FullStandardOutputIsAFailure) {
+    const Outcome result = run("-", problemCp932, "/dev/full");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "veltrum-cli: (standard output): 出力ファイルに書けません\n");
+}
+
+} // namespace
+} // namespace veltrum
