@@ -47,7 +47,7 @@ public:
 struct SearchOptions {
     // Assignments the equation search may make before the column search takes over; 0 uses
     // the column search alone. Either way the solutions and their order are the same.
-    std::int64_t equationTrial = 1'000'000;
+    std::int64_t equationTrial = 200'000;
 };
 
 // Pre:  the grid was read without a message; tables were made for grid.letterCount with
