@@ -1,0 +1,500 @@
+// The main window driven through its real widgets: layout, initial state, enabling, the
+// solution view and navigation, clear and exit, memo lines, and the refusals of a solve.
+#include "formdriver.h"
+#include "ui/mainwindow.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+using veltrum::testing::FormDriver;
+
+namespace {
+
+// Counts how few of the ten buttons were enabled at once while it watched.
+class EnablingWatcher : public QObject {
+public:
+    explicit EnablingWatcher(const FormDriver& driver) : m_driver(driver) {
+        for (int n = 1; n <= 10; ++n) {
+            driver.button(n)->installEventFilter(this);
+        }
+    }
+    int fewestEnabled = 10;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange) {
+            fewestEnabled =
+                std::min(fewestEnabled, static_cast<int>(m_driver.buttonStates().count(u'1')));
+        }
+        return false;
+    }
+
+private:
+    const FormDriver& m_driver;
+};
+
+// Right edge of every displayed line of a memo, in the memo's own coordinates.
+QList<qreal> lineRightEdges(QPlainTextEdit* memo) {
+    QList<qreal> edges;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (line.textLength() > 0) {
+                edges << line.cursorToX(line.textStart() + line.textLength());
+            }
+        }
+    }
+    return edges;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { veltrum::testing::startLikeTheProgram(); }
+
+    void window();
+    void controls_data();
+    void controls();
+    void initialState();
+    void enabling_data();
+    void enabling();
+    void everyButtonDisabledWhileSolving();
+    void solutionView_data();
+    void solutionView();
+    void navigationAcrossThreeSolutions();
+    void clearLeavesNavigationInert();
+    void memoLines_data();
+    void memoLines();
+    void wrappedProblemLineReadAsTwoLines();
+    void conversionErrorShownAndButtonsBack();
+    void unmappableCharacterRefused_data();
+    void unmappableCharacterRefused();
+    void tabOrder();
+    void exit_data();
+    void exit();
+};
+
+void MainWindowTest::window() {
+    FormDriver driver;
+    QVERIFY(driver.exposed);
+    const QMainWindow& form = driver.form;
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Veltrum"));
+    QCOMPARE(form.centralWidget()->size(), QSize(559, 407));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!form.windowIcon().isNull());
+
+    // The menu and its items, by name, with their access keys.
+    const QMenuBar* menu = driver.find<QMenuBar>(QStringLiteral("MainMenu1"));
+    QCOMPARE(menu, form.menuBar());
+    QCOMPARE(driver.find<QAction>(QStringLiteral("Exit1"))->text(), QStringLiteral("Exit(&X)"));
+    QCOMPARE(driver.find<QAction>(QStringLiteral("Help2"))->text(), QStringLiteral("&Help"));
+    QCOMPARE(driver.find<QAction>(QStringLiteral("A1"))->text(),
+             QStringLiteral("バージョン情報(&A)"));
+    for (QAction* item : menu->actions()) {
+        QVERIFY(item->shortcut().isEmpty());
+    }
+}
+
+// Position and size within the parent (the client area, or GroupBox1 for the navigation
+// buttons), caption, and the font face and height each control asks for.
+void MainWindowTest::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry"); // a label's width and height are its text's: 0 here
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pixelSize");
+
+    const QString gothic = QStringLiteral("ＭＳ ゴシック");
+    const QString pGothic = QStringLiteral("ＭＳ Ｐゴシック");
+    QTest::newRow("problem heading") << "Label2" << QRect(16, 0, 0, 0) << "問題" << pGothic << 16;
+    QTest::newRow("problem memo") << "Memo1" << QRect(16, 20, 265, 217) << "" << gothic << 15;
+    QTest::newRow("solution heading") << "Label1" << QRect(304, 0, 0, 0) << "解" << gothic << 16;
+    QTest::newRow("solution number") << "Memo4" << QRect(328, 0, 41, 17) << "" << gothic << 13;
+    QTest::newRow("number of") << "Label3" << QRect(376, 0, 0, 0) << "番目/" << gothic << 13;
+    QTest::newRow("solution total") << "Memo6" << QRect(416, 0, 41, 17) << "" << pGothic << 13;
+    QTest::newRow("in total") << "Label7" << QRect(464, 0, 0, 0) << "個中" << pGothic << 15;
+    QTest::newRow("solution memo") << "Memo2" << QRect(304, 20, 241, 217) << "" << gothic << 15;
+    QTest::newRow("annotation heading")
+        << "Label4" << QRect(16, 240, 0, 0) << "注釈" << pGothic << 15;
+    QTest::newRow("annotation memo") << "Memo5" << QRect(16, 256, 265, 57) << "" << pGothic << 13;
+    QTest::newRow("result heading") << "Label5" << QRect(16, 312, 0, 0) << "結果" << pGothic << 15;
+    QTest::newRow("result memo") << "Memo3" << QRect(16, 328, 265, 65) << "" << gothic << 13;
+    QTest::newRow("output mode") << "RadioGroup1" << QRect(285, 272, 94, 33) << "結果出力"
+                                 << pGothic << 12;
+    QTest::newRow("navigation frame")
+        << "GroupBox1" << QRect(384, 256, 168, 49) << "" << gothic << 12;
+    QTest::newRow("first") << "Button4" << QRect(8, 16, 33, 25) << "先頭" << gothic << 12;
+    QTest::newRow("previous") << "Button5" << QRect(48, 16, 33, 25) << "前" << gothic << 12;
+    QTest::newRow("next") << "Button6" << QRect(88, 16, 33, 25) << "後" << gothic << 12;
+    QTest::newRow("last") << "Button7" << QRect(128, 16, 35, 25) << "最後" << gothic << 12;
+    QTest::newRow("load problem") << "Button8" << QRect(312, 320, 65, 33) << "問題読込" << gothic
+                                  << 11;
+    QTest::newRow("save problem") << "Button9" << QRect(392, 320, 65, 33) << "問題保存" << gothic
+                                  << 11;
+    QTest::newRow("clear") << "Button2" << QRect(472, 320, 65, 33) << "消去" << gothic << 12;
+    QTest::newRow("solve") << "Button1" << QRect(312, 360, 65, 33) << "解く" << gothic << 12;
+    QTest::newRow("save result") << "Button10" << QRect(392, 360, 65, 33) << "結果保存" << gothic
+                                 << 11;
+    QTest::newRow("exit") << "Button3" << QRect(472, 360, 65, 33) << "終了" << gothic << 12;
+}
+
+void MainWindowTest::controls() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(QString, face);
+    QFETCH(int, pixelSize);
+    FormDriver driver;
+    const QWidget* control = driver.find<QWidget>(name);
+
+    if (geometry.width() == 0) {
+        QCOMPARE(control->pos(), geometry.topLeft());
+        // Sized to its text: nothing cut off.
+        QVERIFY(control->width() >= control->sizeHint().width());
+    } else {
+        QCOMPARE(control->geometry(), geometry);
+    }
+    QString shown;
+    if (auto* label = qobject_cast<const QLabel*>(control)) {
+        shown = label->text();
+    } else if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        shown = button->text();
+    } else if (auto* group = qobject_cast<const QGroupBox*>(control)) {
+        shown = group->title();
+    }
+    QCOMPARE(shown, caption);
+    QCOMPARE(control->font().family(), face);
+    QCOMPARE(control->font().pixelSize(), pixelSize);
+}
+
+void MainWindowTest::initialState() {
+    FormDriver driver;
+    for (int n = 1; n <= 6; ++n) {
+        QVERIFY2(driver.memoText(n).isEmpty(), qPrintable(QStringLiteral("Memo%1").arg(n)));
+    }
+    QVERIFY(driver.find<QRadioButton>(QStringLiteral("RadioGroup1Item0"))->isChecked());
+    QCOMPARE(driver.find<QRadioButton>(QStringLiteral("RadioGroup1Item0"))->text(),
+             QStringLiteral("追加"));
+    QCOMPARE(driver.find<QRadioButton>(QStringLiteral("RadioGroup1Item1"))->text(),
+             QStringLiteral("上書"));
+    QCOMPARE(driver.form.focusWidget(), driver.memo(1));
+    QCOMPARE(driver.buttonStates(), QStringLiteral("1110000110"));
+
+    // Japanese is drawn in the stand-in fonts, not in whatever fallback has the glyphs.
+    QCOMPARE(QFontInfo(driver.memo(1)->font()).family(), QStringLiteral("IPAGothic"));
+    QCOMPARE(QFontInfo(driver.memo(6)->font()).family(), QStringLiteral("IPAPGothic"));
+    // The solution digits stand in columns: every character of a row is equally wide.
+    const QFontMetricsF metrics(driver.memo(2)->font());
+    for (QChar c : QStringLiteral("0123456789+- ")) {
+        QCOMPARE(metrics.horizontalAdvance(c), metrics.horizontalAdvance(u'0'));
+    }
+}
+
+// The buttons after each event, Button1 first: 1 enabled, 0 disabled.
+void MainWindowTest::enabling_data() {
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("expected");
+
+    const QString oneSolution = QStringLiteral("SEND\nMORE\nMONEY");
+    const QString threeSolutions = QStringLiteral("A\nA\nA\nB");
+    const QStringList solve{QStringLiteral("Button1")};
+    QTest::newRow("window creation") << "" << QStringList() << "1110000110";
+    QTest::newRow("solve, no solution") << "1\n2\n4" << solve << "1110000111";
+    QTest::newRow("solve, puzzle rejected") << "" << solve << "1110000111";
+    QTest::newRow("solve, exactly one solution") << oneSolution << solve << "1110000111";
+    QTest::newRow("solve, several, the first shown") << threeSolutions << solve << "1110011111";
+    QTest::newRow("navigation, in between")
+        << threeSolutions << QStringList{"Button1", "Button6"} << "1111111111";
+    QTest::newRow("navigation, at the last")
+        << threeSolutions << QStringList{"Button1", "Button7"} << "1111100111";
+    QTest::newRow("navigation, back at the first")
+        << threeSolutions << QStringList{"Button1", "Button7", "Button4"} << "1110011111";
+    QTest::newRow("clear after a solve with several")
+        << threeSolutions << QStringList{"Button1", "Button6", "Button2"} << "1111111110";
+    QTest::newRow("clear right after start") << "" << QStringList{"Button2"} << "1110000110";
+    QTest::newRow("solve again after clear")
+        << oneSolution << QStringList{"Button1", "Button2", "Button1"} << "1110000111";
+}
+
+void MainWindowTest::enabling() {
+    QFETCH(QString, problem);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, expected);
+    FormDriver driver;
+    driver.setProblem(problem);
+    for (const QString& name : clicks) {
+        driver.click(name);
+    }
+    QCOMPARE(driver.buttonStates(), expected);
+    QVERIFY(driver.dialogs.errors.isEmpty());
+}
+
+void MainWindowTest::everyButtonDisabledWhileSolving() {
+    FormDriver driver;
+    EnablingWatcher watcher(driver);
+    driver.solve(QStringLiteral("SEND\nMORE\nMONEY"));
+    QCOMPARE(watcher.fewestEnabled, 0);
+    QCOMPARE(driver.buttonStates(), QStringLiteral("1110000111"));
+}
+
+void MainWindowTest::solutionView_data() {
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("three rows: the plus line second, the rule third")
+        << "SEND\nMORE\nMONEY"
+        << "9567\n+ 1085\n-------\n10652\n"
+        << "1"
+        << "1";
+    QTest::newRow("four rows: two rows without a prefix") << "A\nA\nA\nB"
+                                                          << "1\n1\n+ 1\n---\n3\n"
+                                                          << "1"
+                                                          << "3";
+    QTest::newRow("rows shorter than the puzzle, several words to a line")
+        << "TO GO OUT"
+        << "21\n+ 81\n-----\n102\n"
+        << "1"
+        << "1";
+}
+
+void MainWindowTest::solutionView() {
+    QFETCH(QString, problem);
+    QFETCH(QString, view);
+    QFETCH(QString, number);
+    QFETCH(QString, total);
+    FormDriver driver;
+    driver.solve(problem);
+    QCOMPARE(driver.memoText(2), view);
+    QCOMPARE(driver.memoText(4), number);
+    QCOMPARE(driver.memoText(6), total);
+
+    // Right-aligned in a fixed-pitch face: every line ends at the same edge, so the digits
+    // of short rows stand under those of the long ones.
+    const QList<qreal> edges = lineRightEdges(driver.memo(2));
+    QCOMPARE(edges.size(), view.count(u'\n'));
+    for (qreal edge : edges) {
+        QVERIFY2(qAbs(edge - edges.front()) < 0.5, qPrintable(QString::number(edge)));
+    }
+}
+
+void MainWindowTest::navigationAcrossThreeSolutions() {
+    struct Step {
+        const char* click;
+        const char* number;
+        const char* navigation; // Button4 .. Button7
+        const char* view;
+    };
+    const Step steps[] = {
+        {"Button1", "1", "0011", "1\n1\n+ 1\n---\n3\n"},
+        {"Button6", "2", "1111", "2\n2\n+ 2\n---\n6\n"},
+        {"Button7", "3", "1100", "3\n3\n+ 3\n---\n9\n"},
+        {"Button5", "2", "1111", "2\n2\n+ 2\n---\n6\n"},
+        {"Button4", "1", "0011", "1\n1\n+ 1\n---\n3\n"},
+    };
+    FormDriver driver;
+    driver.setProblem(QStringLiteral("A\nA\nA\nB"));
+    for (const Step& step : steps) {
+        driver.click(QString::fromLatin1(step.click));
+        QCOMPARE(driver.memoText(4), QString::fromLatin1(step.number));
+        QCOMPARE(driver.memoText(6), QStringLiteral("3"));
+        QCOMPARE(driver.navigationStates(), QString::fromLatin1(step.navigation));
+        QCOMPARE(driver.memoText(2), QString::fromLatin1(step.view));
+    }
+    QCOMPARE(driver.memo(3)->toPlainText(), QStringLiteral("3個の解があります。\n\n"));
+}
+
+void MainWindowTest::clearLeavesNavigationInert() {
+    FormDriver driver;
+    driver.memo(5)->setPlainText(QStringLiteral("#注釈"));
+    driver.solve(QStringLiteral("A\nA\nA\nB"));
+    driver.click(QStringLiteral("Button6"));
+    driver.find<QRadioButton>(QStringLiteral("RadioGroup1Item1"))->setChecked(true);
+    driver.button(3)->setFocus();
+
+    driver.click(QStringLiteral("Button2"));
+    for (int n = 1; n <= 6; ++n) {
+        QVERIFY2(driver.memoText(n).isEmpty(), qPrintable(QStringLiteral("Memo%1").arg(n)));
+    }
+    QVERIFY(driver.find<QRadioButton>(QStringLiteral("RadioGroup1Item0"))->isChecked());
+    QCOMPARE(driver.form.focusWidget(), driver.memo(1));
+    QCOMPARE(driver.buttonStates(), QStringLiteral("1111111110"));
+
+    // The list is gone: the navigation buttons stay enabled and do nothing.
+    for (int n = 4; n <= 7; ++n) {
+        driver.click(QStringLiteral("Button%1").arg(n));
+        QVERIFY(driver.memoText(2).isEmpty());
+        QVERIFY(driver.memoText(4).isEmpty());
+        QCOMPARE(driver.buttonStates(), QStringLiteral("1111111110"));
+    }
+    driver.click(QStringLiteral("Button2"));
+    QCOMPARE(driver.buttonStates(), QStringLiteral("1111111110"));
+    QVERIFY(driver.dialogs.errors.isEmpty());
+}
+
+// A memo's lines as the core reads them, after the user's text and lines appended by a command.
+void MainWindowTest::memoLines_data() {
+    QTest::addColumn<int>("memo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("appended");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString longLine = QStringLiteral("ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ");
+    QTest::newRow("empty memo") << 1 << "" << QStringList() << QStringList();
+    QTest::newRow("one line, no line break") << 1 << "SEND" << QStringList() << QStringList{"SEND"};
+    QTest::newRow("Enter at the end adds no line") << 1 << "SEND\nMORE\n"
+                                                   << QStringList() << QStringList{"SEND", "MORE"};
+    QTest::newRow("empty line between lines counts")
+        << 5 << "#a\n\n#b" << QStringList() << QStringList{"#a", "", "#b"};
+    QTest::newRow("line wider than a wrapping memo: two lines, broken at a blank")
+        << 1 << longLine << QStringList()
+        << QStringList{"ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ", "ABCDEFGHIJ"};
+    QTest::newRow("solution memo wraps too")
+        << 2 << longLine << QStringList()
+        << QStringList{"ABCDEFGHIJ ABCDEFGHIJ ", "ABCDEFGHIJ ABCDEFGHIJ"};
+    QTest::newRow("result memo never wraps")
+        << 3 << longLine << QStringList() << QStringList{longLine};
+    QTest::newRow("annotation memo never wraps")
+        << 5 << longLine + longLine << QStringList() << QStringList{longLine + longLine};
+    QTest::newRow("appended lines, an empty one included")
+        << 5 << "" << QStringList{"#a", "", "#b"} << QStringList{"#a", "", "#b"};
+    QTest::newRow("appended empty line alone") << 3 << "" << QStringList{""} << QStringList{""};
+    QTest::newRow("appended after a line without line break")
+        << 1 << "SEND" << QStringList{"MORE"} << QStringList{"SEND", "MORE"};
+    QTest::newRow("appended after Enter at the end")
+        << 1 << "SEND\n"
+        << QStringList{"MORE"} << QStringList{"SEND", "MORE"};
+}
+
+void MainWindowTest::memoLines() {
+    QFETCH(int, memo);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, appended);
+    QFETCH(QStringList, lines);
+    FormDriver driver;
+    veltrum::WindowOperations& window = driver.form;
+    const auto which = static_cast<veltrum::Memo>(memo - 1);
+    driver.memo(memo)->setPlainText(typed);
+    for (const QString& line : appended) {
+        window.appendMemoLine(which, line.toStdString()); // ASCII: code page 932 as it stands
+    }
+    QStringList read;
+    for (int i = 0; i < window.memoLineCount(which); ++i) {
+        read << QString::fromStdString(window.memoLine(which, i));
+    }
+    QCOMPARE(read, lines);
+}
+
+// As one line the problem would break the 31-byte limit; as the two displayed lines it solves.
+void MainWindowTest::wrappedProblemLineReadAsTwoLines() {
+    FormDriver driver;
+    driver.solve(QStringLiteral("SEND MORE") + QString(20, u' ') + QStringLiteral("MONEY"));
+    QCOMPARE(driver.memo(1)->document()->blockCount(), 1);
+    QCOMPARE(driver.form.memoLineCount(veltrum::Memo::Memo1), 2);
+    QCOMPARE(driver.memoText(3), QStringLiteral("一意解です。\n\n"));
+    QCOMPARE(driver.memoText(2), QStringLiteral("9567\n+ 1085\n-------\n10652\n"));
+}
+
+void MainWindowTest::conversionErrorShownAndButtonsBack() {
+    FormDriver driver;
+    driver.solve(QStringLiteral("SEND\nMORE\nMONEｱ"));
+    QCOMPARE(driver.dialogs.errors, QStringList{QStringLiteral("'ｱ' は整数ではありません")});
+    QVERIFY(driver.memoText(3).isEmpty());
+    QCOMPARE(driver.buttonStates(), QStringLiteral("1110000110"));
+
+    // The program goes on: the corrected puzzle solves.
+    driver.solve(QStringLiteral("SEND\nMORE\nMONEY"));
+    QCOMPARE(driver.memoText(3), QStringLiteral("一意解です。\n\n"));
+    QCOMPARE(driver.dialogs.errors.size(), 1);
+}
+
+void MainWindowTest::unmappableCharacterRefused_data() {
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("emoji, outside the basic plane") << "SEND\nMORE\nMONEY😀"
+                                                    << "「😀」（U+1F600）";
+    QTest::newRow("accented Latin letter") << "SEND\nMORÉ\nMONEY"
+                                           << "「É」（U+00C9）";
+    QTest::newRow("Hangul") << "한\nMORE\nMONEY"
+                            << "「한」（U+D55C）";
+}
+
+void MainWindowTest::unmappableCharacterRefused() {
+    QFETCH(QString, problem);
+    QFETCH(QString, named);
+    FormDriver driver;
+    driver.solve(QStringLiteral("TO GO OUT")); // an earlier solve, whose view the reset drops
+    driver.solve(problem);
+
+    QCOMPARE(driver.dialogs.errors.size(), 1);
+    const QString& message = driver.dialogs.errors.front();
+    QVERIFY2(message.startsWith(named), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("シフトJIS（コードページ932）で表せない文字です。")),
+             qPrintable(message));
+    // No solve ran, nothing was changed behind the user's back, and the buttons are back.
+    QVERIFY(driver.memoText(3).isEmpty());
+    QVERIFY(driver.memoText(2).isEmpty());
+    QCOMPARE(driver.memoText(1), problem);
+    QCOMPARE(driver.buttonStates(), QStringLiteral("1110000110"));
+}
+
+// From Memo1 through the enabled buttons to the annotation memo, the total box and the output
+// mode, and round again; disabled buttons and the memos without a tab stop are skipped.
+void MainWindowTest::tabOrder() {
+    FormDriver driver;
+    driver.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.form));
+    driver.memo(1)->setFocus();
+    const QStringList expected{"Button1", "Button8", "Button9",          "Button2", "Button3",
+                               "Memo5",   "Memo6",   "RadioGroup1Item0", "Memo1"};
+    QStringList visited;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, expected);
+    QVERIFY(driver.memoText(1).isEmpty()); // Tab moved on, it typed nothing
+}
+
+void MainWindowTest::exit_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("exit button") << "Button3";
+    QTest::newRow("Exit menu item") << "Exit1";
+    QTest::newRow("window's close button") << "close";
+}
+
+void MainWindowTest::exit() {
+    QFETCH(QString, how);
+    FormDriver driver;
+    driver.solve(QStringLiteral("A\nA\nA\nB"));
+    if (how == QLatin1String("Button3")) {
+        driver.click(how);
+    } else if (how == QLatin1String("Exit1")) {
+        driver.find<QAction>(how)->trigger();
+    } else {
+        QVERIFY(driver.form.close());
+    }
+    QVERIFY(!driver.form.isVisible());
+    QVERIFY(driver.dialogs.messages.isEmpty());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"

@@ -1,0 +1,391 @@
+#include "mainwindow.h"
+
+#include "aboutbox.h"
+#include "exceptionmessage.h"
+#include "files/problemfile.h"
+#include "files/resultreport.h"
+#include "fonts.h"
+#include "helpwindow.h"
+#include "memoedit.h"
+#include "solver/solutionview.h"
+#include "solver/solvecommand.h"
+#include "solver/windowcommands.h"
+#include "uitext.h"
+#include "userdialogs.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace veltrum {
+namespace {
+
+constexpr int clientWidth = 559;
+constexpr int clientHeight = 407;
+constexpr QPoint initialPosition(657, 500);
+
+enum class Face { Gothic, ProportionalGothic };
+
+QFont fontOf(Face face, int pixelSize) {
+    return face == Face::Gothic ? fonts::gothic(pixelSize) : fonts::proportionalGothic(pixelSize);
+}
+
+struct MemoLayout {
+    Memo memo;
+    const char* name;
+    QRect geometry;
+    Face face;
+    int pixelSize;
+    MemoEdit::Wrap wrap;
+    bool verticalScrollBar;
+    bool tabStop;
+};
+
+// Memo1, Memo2, Memo4 and Memo6 are right-aligned and wrap; Memo3 and Memo5 are left-aligned,
+// never wrap and scroll both ways.
+constexpr MemoLayout memoLayouts[] = {
+    {Memo::Memo1,
+     "Memo1",
+     {16, 20, 265, 217},
+     Face::Gothic,
+     15,
+     MemoEdit::Wrap::AtRightEdge,
+     true,
+     true},
+    {Memo::Memo2,
+     "Memo2",
+     {304, 20, 241, 217},
+     Face::Gothic,
+     15,
+     MemoEdit::Wrap::AtRightEdge,
+     true,
+     false},
+    {Memo::Memo3,
+     "Memo3",
+     {16, 328, 265, 65},
+     Face::Gothic,
+     13,
+     MemoEdit::Wrap::Never,
+     true,
+     false},
+    {Memo::Memo4,
+     "Memo4",
+     {328, 0, 41, 17},
+     Face::Gothic,
+     13,
+     MemoEdit::Wrap::AtRightEdge,
+     false,
+     false},
+    {Memo::Memo5,
+     "Memo5",
+     {16, 256, 265, 57},
+     Face::ProportionalGothic,
+     13,
+     MemoEdit::Wrap::Never,
+     true,
+     true},
+    {Memo::Memo6,
+     "Memo6",
+     {416, 0, 41, 17},
+     Face::ProportionalGothic,
+     13,
+     MemoEdit::Wrap::AtRightEdge,
+     false,
+     true},
+};
+
+struct LabelLayout {
+    const char* name;
+    QPoint position;
+    const char* caption; // UTF-8
+    Face face;
+    int pixelSize;
+};
+
+constexpr LabelLayout labelLayouts[] = {
+    {"Label2", {16, 0}, "問題", Face::ProportionalGothic, 16},
+    {"Label1", {304, 0}, "解", Face::Gothic, 16},
+    {"Label3", {376, 0}, "番目/", Face::Gothic, 13},
+    {"Label7", {464, 0}, "個中", Face::ProportionalGothic, 15},
+    {"Label4", {16, 240}, "注釈", Face::ProportionalGothic, 15},
+    {"Label5", {16, 312}, "結果", Face::ProportionalGothic, 15},
+};
+
+struct ButtonLayout {
+    Button button;
+    const char* name;
+    QRect geometry; // within GroupBox1 for Button4 .. Button7
+    const char* caption;
+    int pixelSize; // "ＭＳ ゴシック"; 0 takes the font of GroupBox1
+};
+
+constexpr ButtonLayout buttonLayouts[] = {
+    {Button::Button1, "Button1", {312, 360, 65, 33}, "解く", 12},
+    {Button::Button2, "Button2", {472, 320, 65, 33}, "消去", 12},
+    {Button::Button3, "Button3", {472, 360, 65, 33}, "終了", 12},
+    {Button::Button4, "Button4", {8, 16, 33, 25}, "先頭", 0},
+    {Button::Button5, "Button5", {48, 16, 33, 25}, "前", 0},
+    {Button::Button6, "Button6", {88, 16, 33, 25}, "後", 0},
+    {Button::Button7, "Button7", {128, 16, 35, 25}, "最後", 0},
+    {Button::Button8, "Button8", {312, 320, 65, 33}, "問題読込", 11},
+    {Button::Button9, "Button9", {392, 320, 65, 33}, "問題保存", 11},
+    {Button::Button10, "Button10", {392, 360, 65, 33}, "結果保存", 11},
+};
+
+bool inNavigationFrame(Button button) {
+    return button >= Button::Button4 && button <= Button::Button7;
+}
+
+} // namespace
+
+QIcon applicationIcon() {
+    return QIcon(QStringLiteral(":/veltrum/veltrum-32.png"));
+}
+
+TForm1::TForm1(UserDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      m_ownDialogs(dialogs ? nullptr : std::make_unique<SystemDialogs>()),
+      m_dialogs(dialogs ? dialogs : m_ownDialogs.get()), m_helpFile(installedHelpFile()) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Veltrum"));
+    setWindowIcon(applicationIcon());
+    setFont(fonts::proportionalGothic(16));
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(clientWidth, clientHeight);
+    setCentralWidget(client);
+
+    createMemos(client);
+    createLabels(client);
+    createButtons(client);
+    createOutputModeGroup(client);
+    createMenu();
+    chainTabOrder();
+    connectCommands();
+
+    setFixedSize(sizeHint()); // the client area and the menu bar, nothing resizable
+    placeOnScreen();
+
+    m_aboutBox = new TAboutBox(this);
+    FormCreate();
+    memo(Memo::Memo1)->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createMemos(QWidget* client) {
+    for (const MemoLayout& layout : memoLayouts) {
+        const Qt::Alignment alignment =
+            layout.wrap == MemoEdit::Wrap::AtRightEdge ? Qt::AlignRight : Qt::AlignLeft;
+        auto* edit = new MemoEdit(layout.wrap, alignment, client);
+        edit->setObjectName(QLatin1String(layout.name));
+        edit->setGeometry(layout.geometry);
+        edit->setFont(fontOf(layout.face, layout.pixelSize));
+        edit->setVerticalScrollBarPolicy(layout.verticalScrollBar ? Qt::ScrollBarAlwaysOn
+                                                                  : Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(
+            layout.wrap == MemoEdit::Wrap::Never ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        edit->setFocusPolicy(layout.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        if (!layout.verticalScrollBar) {
+            // The one-line number boxes: no room for a margin around the digits.
+            edit->document()->setDocumentMargin(0);
+        }
+        m_memos[static_cast<std::size_t>(layout.memo)] = edit;
+    }
+}
+
+void TForm1::createLabels(QWidget* client) {
+    for (const LabelLayout& layout : labelLayouts) {
+        auto* label = new QLabel(QString::fromUtf8(layout.caption), client);
+        label->setObjectName(QLatin1String(layout.name));
+        label->setFont(fontOf(layout.face, layout.pixelSize));
+        label->move(layout.position);
+        label->adjustSize();
+    }
+}
+
+void TForm1::createButtons(QWidget* client) {
+    m_navigation = new QGroupBox(client);
+    m_navigation->setObjectName(QStringLiteral("GroupBox1"));
+    m_navigation->setGeometry(384, 256, 168, 49);
+    m_navigation->setFont(fonts::gothic(12));
+
+    for (const ButtonLayout& layout : buttonLayouts) {
+        QWidget* parent = inNavigationFrame(layout.button) ? m_navigation : client;
+        auto* button = new QPushButton(QString::fromUtf8(layout.caption), parent);
+        button->setObjectName(QLatin1String(layout.name));
+        button->setGeometry(layout.geometry);
+        if (layout.pixelSize != 0) {
+            button->setFont(fonts::gothic(layout.pixelSize));
+        }
+        button->setAutoDefault(false);
+        m_buttons[static_cast<std::size_t>(layout.button)] = button;
+    }
+}
+
+void TForm1::createOutputModeGroup(QWidget* client) {
+    m_outputMode = new QGroupBox(QStringLiteral("結果出力"), client);
+    m_outputMode->setObjectName(QStringLiteral("RadioGroup1"));
+    m_outputMode->setGeometry(285, 272, 94, 33);
+    m_outputMode->setFont(fonts::proportionalGothic(12));
+    const QString items[] = {QStringLiteral("追加"), QStringLiteral("上書")};
+    for (int i = 0; i < 2; ++i) {
+        auto* item = new QRadioButton(items[i], m_outputMode);
+        item->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
+        item->setGeometry(4 + 45 * i, 14, 44, 17); // two columns
+        m_outputModeItems[static_cast<std::size_t>(i)] = item;
+    }
+}
+
+void TForm1::createMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setFont(QApplication::font(bar)); // the system's menu font, not the window's
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    QAction* exit = file->addAction(QStringLiteral("Exit(&X)"));
+    exit->setObjectName(QStringLiteral("Exit1"));
+    connect(exit, &QAction::triggered, this, &TForm1::Exit1Click);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Help1"));
+    QAction* contents = help->addAction(QStringLiteral("&Help"));
+    contents->setObjectName(QStringLiteral("Help2"));
+    connect(contents, &QAction::triggered, this, &TForm1::Help2Click);
+    QAction* about = help->addAction(QStringLiteral("バージョン情報(&A)"));
+    about->setObjectName(QStringLiteral("A1"));
+    connect(about, &QAction::triggered, this, &TForm1::A1Click);
+}
+
+// Memo1, Button1, the navigation frame, Button8, Button9, Button2, Button10, Button3, Memo5,
+// Memo6, RadioGroup1. Memo2, Memo3 and Memo4 sit in the chain too but take no tab stop.
+void TForm1::chainTabOrder() {
+    auto button = [this](Button b) -> QWidget* { return m_buttons[static_cast<std::size_t>(b)]; };
+    const QWidget* chain[] = {
+        memo(Memo::Memo1),       button(Button::Button1), memo(Memo::Memo2),
+        memo(Memo::Memo3),       button(Button::Button4), button(Button::Button5),
+        button(Button::Button6), button(Button::Button7), button(Button::Button8),
+        button(Button::Button9), button(Button::Button2), button(Button::Button10),
+        button(Button::Button3), memo(Memo::Memo4),       memo(Memo::Memo5),
+        memo(Memo::Memo6),       m_outputModeItems[0],    m_outputModeItems[1],
+    };
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
+        QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
+    }
+}
+
+void TForm1::connectCommands() {
+    using Handler = void (TForm1::*)();
+    constexpr std::pair<Button, Handler> handlers[] = {
+        {Button::Button1, &TForm1::Button1Click}, {Button::Button2, &TForm1::Button2Click},
+        {Button::Button3, &TForm1::Button3Click}, {Button::Button4, &TForm1::Button4Click},
+        {Button::Button5, &TForm1::Button5Click}, {Button::Button6, &TForm1::Button6Click},
+        {Button::Button7, &TForm1::Button7Click}, {Button::Button8, &TForm1::Button8Click},
+        {Button::Button9, &TForm1::Button9Click}, {Button::Button10, &TForm1::Button10Click},
+    };
+    for (const auto& [button, handler] : handlers) {
+        connect(m_buttons[static_cast<std::size_t>(button)], &QPushButton::clicked, this, handler);
+    }
+}
+
+// At its fixed place when the screen holds it there, else as near to it as the screen allows.
+void TForm1::placeOnScreen() {
+    const QScreen* shownOn = screen();
+    if (!shownOn) {
+        move(initialPosition);
+        return;
+    }
+    const QRect available = shownOn->availableGeometry();
+    QRect wanted(initialPosition, size());
+    if (wanted.right() > available.right()) {
+        wanted.moveRight(available.right());
+    }
+    if (wanted.bottom() > available.bottom()) {
+        wanted.moveBottom(available.bottom());
+    }
+    wanted.moveLeft(std::max(wanted.left(), available.left()));
+    wanted.moveTop(std::max(wanted.top(), available.top()));
+    move(wanted.topLeft());
+}
+
+void TForm1::guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (...) {
+        m_dialogs->showError(this, exceptionMessage(std::current_exception()));
+    }
+}
+
+void TForm1::FormCreate() {
+    guarded([this] { veltrum::FormCreate(m_state, *this); });
+}
+
+void TForm1::Button1Click() {
+    guarded([this] { veltrum::Button1Click(m_state, *this); });
+}
+
+void TForm1::Button2Click() {
+    guarded([this] { veltrum::Button2Click(m_state, *this); });
+}
+
+void TForm1::Button3Click() {
+    guarded([this] { veltrum::Button3Click(m_state, *this); });
+}
+
+void TForm1::Button4Click() {
+    guarded([this] { veltrum::Button4Click(m_state, *this); });
+}
+
+void TForm1::Button5Click() {
+    guarded([this] { veltrum::Button5Click(m_state, *this); });
+}
+
+void TForm1::Button6Click() {
+    guarded([this] { veltrum::Button6Click(m_state, *this); });
+}
+
+void TForm1::Button7Click() {
+    guarded([this] { veltrum::Button7Click(m_state, *this); });
+}
+
+void TForm1::Button8Click() {
+    guarded([this] { veltrum::Button8Click(*this); });
+}
+
+void TForm1::Button9Click() {
+    guarded([this] { veltrum::Button9Click(*this); });
+}
+
+void TForm1::Button10Click() {
+    guarded([this] { veltrum::Button10Click(m_state, *this); });
+}
+
+// The window's close button does the same: the window closes and the program ends.
+void TForm1::Exit1Click() {
+    guarded([this] { veltrum::Exit1Click(*this); });
+}
+
+void TForm1::Help2Click() {
+    if (!QFileInfo::exists(m_helpFile)) {
+        m_dialogs->showMessage(this, uitext::helpMissing(m_helpFile));
+        return;
+    }
+    if (!m_helpWindow) {
+        m_helpWindow = new HelpWindow(this);
+    }
+    m_helpWindow->showPage(m_helpFile);
+}
+
+void TForm1::A1Click() {
+    m_aboutBox->exec();
+}
+
+} // namespace veltrum

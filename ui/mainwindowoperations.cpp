@@ -1,0 +1,75 @@
+// The window operations over the real widgets: the one place where the core's code page 932
+// text meets the widgets' Unicode (through textconversion.h).
+#include "mainwindow.h"
+
+#include "memoedit.h"
+#include "textconversion.h"
+#include "userdialogs.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace veltrum {
+
+void TForm1::setMemoText(Memo which, const std::string& text) {
+    memo(which)->setText(fromCp932(text));
+}
+
+void TForm1::appendMemoLine(Memo which, const std::string& line) {
+    memo(which)->appendLine(fromCp932(line));
+}
+
+int TForm1::memoLineCount(Memo which) const {
+    return memo(which)->lineCount();
+}
+
+// Throws UnmappableCharacterError for a character code page 932 lacks: the core never gets a
+// line that silently differs from what the user sees.
+std::string TForm1::memoLine(Memo which, int index) const {
+    return toCp932(memo(which)->line(index));
+}
+
+void TForm1::focusMemo(Memo which) {
+    memo(which)->setFocus();
+}
+
+void TForm1::scrollMemoToTop(Memo which) {
+    memo(which)->scrollToTop();
+}
+
+void TForm1::setButtonEnabled(Button button, bool enabled) {
+    m_buttons[static_cast<std::size_t>(button)]->setEnabled(enabled);
+}
+
+void TForm1::selectOutputMode(int index) {
+    m_outputModeItems.at(static_cast<std::size_t>(index))->setChecked(true);
+}
+
+int TForm1::selectedOutputMode() const {
+    for (std::size_t i = 0; i < m_outputModeItems.size(); ++i) {
+        if (m_outputModeItems[i]->isChecked()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The core opens the file by this name: the file system's own encoding of the chosen path.
+std::optional<std::string> TForm1::runFileDialog(FileDialog dialog) {
+    const std::optional<QString> path = m_dialogs->chooseFile(this, dialog);
+    if (!path) {
+        return std::nullopt;
+    }
+    return QFile::encodeName(*path).toStdString();
+}
+
+void TForm1::showMessage(const std::string& text) {
+    m_dialogs->showMessage(this, fromCp932(text));
+}
+
+void TForm1::closeWindow() {
+    close();
+}
+
+} // namespace veltrum

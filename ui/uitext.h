@@ -1,0 +1,25 @@
+// Messages that only the window shows (the core's fixed texts are in solver/messages.h).
+#pragma once
+
+#include <QString>
+
+namespace veltrum::uitext {
+
+// The refusal of a character that code page 932 lacks; %1 is the character, %2 its code point.
+inline QString unmappableCharacter(const QString& character, const QString& codePoint) {
+    return QStringLiteral("「%1」（%2）はシフトJIS（コードページ932）で表せない文字です。"
+                          "この文字を消すか、別の文字に置き換えてください。")
+        .arg(character, codePoint);
+}
+
+// The help page is missing at its installed path %1.
+inline QString helpMissing(const QString& path) {
+    return QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(path);
+}
+
+// The maker's notice in the about box.
+inline QString copyright() {
+    return QStringLiteral("Copyright (C) 2026 Veltrum developers");
+}
+
+} // namespace veltrum::uitext
