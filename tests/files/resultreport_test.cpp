@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -112,6 +113,21 @@ std::string referenceReport(const Solved& solved) {
     return out;
 }
 
+// Equality of long texts, failing with the first difference instead of a diff of megabytes.
+::testing::AssertionResult sameText(const std::string& actual, const std::string& expected) {
+    if (actual == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    const auto [a, e] =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const std::size_t at = static_cast<std::size_t>(a - actual.begin());
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    return ::testing::AssertionFailure()
+           << "sizes " << actual.size() << " and " << expected.size() << ", first difference at "
+           << at << ":\n  actual   ..." << ::testing::PrintToString(actual.substr(from, 80))
+           << "\n  expected ..." << ::testing::PrintToString(expected.substr(from, 80));
+}
+
 const std::string trailer =
     "\nsolved by Veltrum version 0.41\n          (c) 2026 Veltrum developers\n";
 
@@ -179,7 +195,7 @@ TEST(ResultReport, MatchesPlainFormattingOnAssortedProblems) {
     for (const Lines& problem : problems) {
         SCOPED_TRACE(problem.front());
         const Solved solved(problem, {"#a"});
-        EXPECT_EQ(solved.report(), referenceReport(solved));
+        EXPECT_TRUE(sameText(solved.report(), referenceReport(solved)));
     }
 }
 
@@ -204,7 +220,7 @@ TEST(ResultReport, StreamsInBoundedBlocksAndStopsAtTheFirstFailure) {
 
     RecordingSink all(0);
     EXPECT_TRUE(writeReport(solved.state, solved.window, all));
-    EXPECT_EQ(all.text, referenceReport(solved));
+    EXPECT_TRUE(sameText(all.text, referenceReport(solved)));
     EXPECT_GE(all.blockSizes.size(), 4u);
     for (std::size_t size : all.blockSizes) {
         EXPECT_LE(size, 300'000u);
