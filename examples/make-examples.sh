@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Writes the example problem files: UTF-8 text here, code page 932 with CR LF on disk.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+write() { # write FILE, text on standard input
+    iconv -f UTF-8 -t CP932 | sed 's/$/\r/' > "$1"
+}
+
+write send-more-money.txt <<'TEXT'
+<!--comment
+覆面算の古典: SEND + MORE = MONEY
+解はただ一つ。
+comment-->
+# 一行に一語ずつ。最後の語が和です。
+SEND
+MORE
+MONEY
+TEXT
+
+write full-width.txt <<'TEXT'
+# 全角の英字: ＣＲＯＳＳ ＋ ＲＯＡＤＳ ＝ ＤＡＮＧＥＲ
+# 全角文字は２バイトなので、報告の問題欄は英字の倍の幅になります。
+ＣＲＯＳＳ
+ＲＯＡＤＳ
+ＤＡＮＧＥＲ
+TEXT
+
+write kana.txt <<'TEXT'
+# かなの覆面算: いぬ ＋ ねこ ＝ ねずみ
+# 同じ文字は同じ数字、違う文字は違う数字。26 通りの解があります。
+いぬ
+ねこ
+ねずみ
+TEXT
+
+write kanji.txt <<'TEXT'
+# 漢字の覆面算: 富士山 ＋ 富士山 ＝ 日本一
+富士山
+富士山
+日本一
+TEXT
+
+write seasons.txt <<'TEXT'
+<!--comment
+四季の和: はる ＋ なつ ＋ あき ＋ ふゆ ＝ きせつ
+解がたくさんある例（1920 通り）。
+comment-->
+はる なつ
+あき ふゆ
+きせつ
+TEXT
