@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Times veltrum-cli, release build:
+#  1. the report of ABCDEFGHIJ / 0 / ABCDEFGHIJ (3,265,920 solutions, about 240 MB) written to
+#     /dev/null, with the peak resident memory (targets: under 1.0 s, under 64 MB);
+#  2. the whole process load -> solve -> report of SEND MORE MONEY (target: under 10 ms).
+# VELTRUM_CLI=path uses a built binary instead of building one in build/report-bench.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+if [ -n "${VELTRUM_CLI:-}" ]; then
+    cli=$VELTRUM_CLI
+else
+    build=$root/build/report-bench
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DVELTRUM_BUILD_UI=OFF -DVELTRUM_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$build" --target veltrum-cli -j 2 >/dev/null
+    cli=$build/cli/veltrum-cli
+fi
+
+if [ ! -x /usr/bin/time ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends time >/dev/null
+    else
+        echo "report_bench.sh needs /usr/bin/time: apt-get install time" >&2
+        exit 1
+    fi
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf 'ABCDEFGHIJ\r\n0\r\nABCDEFGHIJ\r\n' >"$work/ten.txt"
+runs=${RUNS:-5}
+
+echo "== report of ABCDEFGHIJ / 0 / ABCDEFGHIJ to /dev/null ($runs runs)"
+bytes=$("$cli" "$work/ten.txt" | wc -c)
+echo "report size: $bytes bytes"
+for _ in $(seq "$runs"); do
+    /usr/bin/time -f "%e %M" -o "$work/time" "$cli" "$work/ten.txt" >/dev/null
+    cat "$work/time" >>"$work/times"
+done
+sort -n "$work/times" | awk '
+    NR == 1 { best = $1 } { seconds[NR] = $1; if ($2 > rss) rss = $2 }
+    END {
+        median = seconds[int((NR + 1) / 2)]
+        printf "elapsed: best %.2f s, median %.2f s (target < 1.0 s)\n", best, median
+        printf "peak resident memory: %.1f MB (target < 64 MB)\n", rss / 1024
+    }'
+
+echo
+echo "== SEND MORE MONEY, whole process (target < 10 ms)"
+problem=$root/examples/send-more-money.txt
+if command -v hyperfine >/dev/null; then
+    hyperfine --shell=none --warmup 20 --runs 300 "$cli $problem"
+else
+    count=300
+    start=$(date +%s%N)
+    for _ in $(seq "$count"); do
+        "$cli" "$problem" >/dev/null
+    done
+    end=$(date +%s%N)
+    awk -v ns=$((end - start)) -v n="$count" \
+        'BEGIN { printf "mean of %d runs: %.2f ms (loop in bash; hyperfine not installed)\n", n, ns / n / 1e6 }'
+fi
