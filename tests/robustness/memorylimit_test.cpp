@@ -30,6 +30,7 @@ using testing::FakeWindow;
 using testing::sjis;
 using Lines = std::vector<std::string>;
 
+#ifndef VELTRUM_ASAN
 // Bytes of address space the process has mapped now.
 std::size_t addressSpaceInUse() {
     std::ifstream statm("/proc/self/statm");
@@ -83,10 +84,6 @@ Lines solveUnderLimitInChild(std::size_t headroom) {
 }
 
 TEST(MemoryLimit, SolveThatCannotKeepItsSolutionsSaysSoAndTheNextSolveWorks) {
-#ifdef VELTRUM_ASAN
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow memory up front, so an "
-                    "address-space limit cannot be set under it";
-#else
     // 4 MB holds about a million packed solutions, a third of what the puzzle has.
     const Lines report = solveUnderLimitInChild(4u << 20);
     const Lines expected{sjis("解はありません。"),
@@ -97,8 +94,16 @@ TEST(MemoryLimit, SolveThatCannotKeepItsSolutionsSaysSoAndTheNextSolveWorks) {
                          "", // the next solve
                          "9567"};
     EXPECT_EQ(report, expected);
-#endif
 }
+
+#else
+
+TEST(MemoryLimit, SolveThatCannotKeepItsSolutionsSaysSoAndTheNextSolveWorks) {
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow memory up front, so an "
+                    "address-space limit cannot be set under it";
+}
+
+#endif
 
 } // namespace
 } // namespace veltrum
