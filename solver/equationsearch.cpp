@@ -1,5 +1,6 @@
 #include "equationsearch.h"
 
+#include "digitrank.h"
 #include "suffixequation.h"
 
 #include <algorithm>
@@ -201,35 +202,15 @@ DecidingOrder decidingOrder(const PuzzleGrid& grid) {
 }
 
 std::uint32_t orderKey(std::span<const int> letterDigit, const DecidingOrder& order) {
-    std::uint32_t key = 0;
-    unsigned used = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const auto digit = static_cast<unsigned>(letterDigit[static_cast<std::size_t>(order[i])]);
-        const auto choice = static_cast<unsigned>(std::popcount(((1u << digit) - 1) & ~used));
-        key = key * static_cast<std::uint32_t>(10 - i) + choice;
-        used |= 1u << digit;
-    }
-    return key;
+    return rankDigits(static_cast<int>(order.size()), [&](int i) {
+        return letterDigit[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
+    });
 }
 
 void digitsFromOrderKey(std::uint32_t key, const DecidingOrder& order, std::span<int> letterDigit) {
-    std::array<unsigned, maxLetters> choice{};
-    for (std::size_t i = order.size(); i-- > 0;) {
-        const auto radix = static_cast<std::uint32_t>(10 - i);
-        choice[i] = key % radix;
-        key /= radix;
-    }
-    unsigned used = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        // The choice-th digit not yet used.
-        unsigned available = ~used & 0x3FF;
-        for (unsigned skip = choice[i]; skip > 0; --skip) {
-            available &= available - 1;
-        }
-        const int digit = std::countr_zero(available);
-        letterDigit[static_cast<std::size_t>(order[i])] = digit;
-        used |= 1u << digit;
-    }
+    unrankDigits(key, static_cast<int>(order.size()), [&](int i, int digit) {
+        letterDigit[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = digit;
+    });
 }
 
 bool equationSearchApplies(const PuzzleGrid& grid) {

@@ -1,51 +1,22 @@
 #include "solutionlist.h"
 
-#include <bit>
+#include "digitrank.h"
+
 #include <cassert>
 
 namespace veltrum {
 namespace {
 
-// Rank of an assignment of distinct digits: letter i picks among the 10 - (i - 1) digits the
-// earlier letters left, so the choices form a mixed-radix number below 10! / (10 - k)!.
+// Letters 1 .. letterCount in order of their numbers.
 std::uint32_t packDigits(std::span<const int> letterDigit) {
-    std::uint32_t code = 0;
-    unsigned used = 0;
-    for (std::size_t i = 1; i < letterDigit.size(); ++i) {
-        const unsigned digit = static_cast<unsigned>(letterDigit[i]);
-        const unsigned below = (1u << digit) - 1;
-        const unsigned choice = static_cast<unsigned>(std::popcount(below & ~used));
-        code = code * static_cast<std::uint32_t>(11 - i) + choice;
-        used |= 1u << digit;
-    }
-    return code;
+    return rankDigits(static_cast<int>(letterDigit.size()) - 1,
+                      [&](int i) { return letterDigit[static_cast<std::size_t>(i) + 1]; });
 }
 
 LetterDigits unpackDigits(std::uint32_t code, int letterCount) {
-    std::array<unsigned, maxLetters + 1> choice{};
-    for (int i = letterCount; i >= 1; --i) {
-        const auto radix = static_cast<std::uint32_t>(11 - i);
-        choice[i] = code % radix;
-        code /= radix;
-    }
     LetterDigits digits;
     digits.fill(-1);
-    unsigned used = 0;
-    for (int i = 1; i <= letterCount; ++i) {
-        unsigned skip = choice[i];
-        int digit = 0;
-        for (;; ++digit) {
-            if (used & (1u << digit)) {
-                continue;
-            }
-            if (skip == 0) {
-                break;
-            }
-            --skip;
-        }
-        digits[i] = digit;
-        used |= 1u << digit;
-    }
+    unrankDigits(code, letterCount, [&](int i, int digit) { digits[i + 1] = digit; });
     return digits;
 }
 
