@@ -12,6 +12,6 @@ apt-get install -y --no-install-recommends \
     libgtest-dev libgmock-dev libbenchmark-dev \
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev \
     fonts-ipafont-gothic fontconfig \
-    xvfb xauth x11-utils imagemagick \
+    xvfb xauth x11-utils xdotool imagemagick \
     clang-14 libclang-rt-14-dev \
     python3 time bc hyperfine

@@ -18,9 +18,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 
 namespace veltrum {
 namespace {
@@ -235,11 +238,21 @@ void TForm1::createOutputModeGroup(QWidget* client) {
     m_outputMode->setObjectName(QStringLiteral("RadioGroup1"));
     m_outputMode->setGeometry(285, 272, 94, 33);
     m_outputMode->setFont(fonts::proportionalGothic(12));
+    // A 33-pixel frame of 94 has room for its two items only when drawn as the Windows style
+    // draws them: the title on the frame line, and small indicators close to their text.
+    QStyle* compact = QStyleFactory::create(QStringLiteral("Windows"));
+    if (compact) {
+        compact->setParent(m_outputMode);
+        m_outputMode->setStyle(compact);
+    }
     const QString items[] = {QStringLiteral("追加"), QStringLiteral("上書")};
     for (int i = 0; i < 2; ++i) {
         auto* item = new QRadioButton(items[i], m_outputMode);
         item->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
-        item->setGeometry(4 + 45 * i, 14, 44, 17); // two columns
+        if (compact) {
+            item->setStyle(compact);
+        }
+        item->setGeometry(5 + 45 * i, 13, 43, 17); // two columns
         m_outputModeItems[static_cast<std::size_t>(i)] = item;
     }
 }
@@ -328,8 +341,14 @@ void TForm1::FormCreate() {
     guarded([this] { veltrum::FormCreate(m_state, *this); });
 }
 
+// The solve disables every button, which pushes the focus on to the next control that takes
+// it (the annotation memo); give it back to where it was once the buttons are enabled again.
 void TForm1::Button1Click() {
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     guarded([this] { veltrum::Button1Click(m_state, *this); });
+    if (focused && focused->isEnabled() && focused->window() == this) {
+        focused->setFocus();
+    }
 }
 
 void TForm1::Button2Click() {

@@ -71,6 +71,7 @@ private slots:
     void enabling_data();
     void enabling();
     void everyButtonDisabledWhileSolving();
+    void solveKeepsTheFocus();
     void solutionView_data();
     void solutionView();
     void navigationAcrossThreeSolutions();
@@ -251,6 +252,19 @@ void MainWindowTest::everyButtonDisabledWhileSolving() {
     driver.solve(QStringLiteral("SEND\nMORE\nMONEY"));
     QCOMPARE(watcher.fewestEnabled, 0);
     QCOMPARE(driver.buttonStates(), QStringLiteral("1110000111"));
+}
+
+// The solve disables the button that has the focus; afterwards the focus is back on it, not
+// left in whatever control took it meanwhile.
+void MainWindowTest::solveKeepsTheFocus() {
+    FormDriver driver;
+    driver.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.form));
+    driver.setProblem(QStringLiteral("SEND\nMORE\nMONEY"));
+    driver.button(1)->setFocus();
+    QTest::keyClick(driver.button(1), Qt::Key_Space);
+    QCOMPARE(driver.memoText(4), QStringLiteral("1"));
+    QCOMPARE(QApplication::focusWidget(), driver.button(1));
 }
 
 void MainWindowTest::solutionView_data() {
