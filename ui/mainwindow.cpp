@@ -51,56 +51,19 @@ struct MemoLayout {
 
 // Memo1, Memo2, Memo4 and Memo6 are right-aligned and wrap; Memo3 and Memo5 are left-aligned,
 // never wrap and scroll both ways.
+constexpr auto wrap = MemoEdit::Wrap::AtRightEdge;
+constexpr auto noWrap = MemoEdit::Wrap::Never;
+// clang-format off
 constexpr MemoLayout memoLayouts[] = {
-    {Memo::Memo1,
-     "Memo1",
-     {16, 20, 265, 217},
-     Face::Gothic,
-     15,
-     MemoEdit::Wrap::AtRightEdge,
-     true,
-     true},
-    {Memo::Memo2,
-     "Memo2",
-     {304, 20, 241, 217},
-     Face::Gothic,
-     15,
-     MemoEdit::Wrap::AtRightEdge,
-     true,
-     false},
-    {Memo::Memo3,
-     "Memo3",
-     {16, 328, 265, 65},
-     Face::Gothic,
-     13,
-     MemoEdit::Wrap::Never,
-     true,
-     false},
-    {Memo::Memo4,
-     "Memo4",
-     {328, 0, 41, 17},
-     Face::Gothic,
-     13,
-     MemoEdit::Wrap::AtRightEdge,
-     false,
-     false},
-    {Memo::Memo5,
-     "Memo5",
-     {16, 256, 265, 57},
-     Face::ProportionalGothic,
-     13,
-     MemoEdit::Wrap::Never,
-     true,
-     true},
-    {Memo::Memo6,
-     "Memo6",
-     {416, 0, 41, 17},
-     Face::ProportionalGothic,
-     13,
-     MemoEdit::Wrap::AtRightEdge,
-     false,
-     true},
+    // memo       name     geometry              face                     px  wrap    vbar   tab
+    {Memo::Memo1, "Memo1", {16, 20, 265, 217},  Face::Gothic,             15, wrap,   true,  true},
+    {Memo::Memo2, "Memo2", {304, 20, 241, 217}, Face::Gothic,             15, wrap,   true,  false},
+    {Memo::Memo3, "Memo3", {16, 328, 265, 65},  Face::Gothic,             13, noWrap, true,  false},
+    {Memo::Memo4, "Memo4", {328, 0, 41, 17},    Face::Gothic,             13, wrap,   false, false},
+    {Memo::Memo5, "Memo5", {16, 256, 265, 57},  Face::ProportionalGothic, 13, noWrap, true,  true},
+    {Memo::Memo6, "Memo6", {416, 0, 41, 17},    Face::ProportionalGothic, 13, wrap,   false, true},
 };
+// clang-format on
 
 struct LabelLayout {
     const char* name;
