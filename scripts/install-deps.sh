@@ -13,5 +13,5 @@ apt-get install -y --no-install-recommends \
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev \
     fonts-ipafont-gothic fontconfig \
     xvfb xauth x11-utils xdotool imagemagick \
-    clang-14 libclang-rt-14-dev \
+    clang-14 libclang-rt-14-dev clang-format \
     python3 time bc hyperfine

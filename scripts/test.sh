@@ -10,6 +10,7 @@ else
     sudo scripts/install-deps.sh
 fi
 jobs=$(nproc)
+scripts/check-format.sh
 
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
