@@ -1,7 +1,7 @@
 #include "problemfile.h"
 
-#include "memolines.h"
 #include "safewrite.h"
+#include "solver/memolines.h"
 #include "solver/messages.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "resultreport.h"
 
-#include "memolines.h"
 #include "safewrite.h"
+#include "solver/memolines.h"
 #include "solver/messages.h"
 
 #include <algorithm>

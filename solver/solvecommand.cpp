@@ -1,6 +1,7 @@
 #include "solvecommand.h"
 
 #include "columnsearch.h"
+#include "memolines.h"
 #include "messages.h"
 #include "puzzlereader.h"
 #include "solutionview.h"
@@ -16,20 +17,10 @@ constexpr Button navigationButtons[] = {Button::Button4, Button::Button5, Button
 constexpr Button commandButtons[] = {Button::Button1, Button::Button2, Button::Button3,
                                      Button::Button8, Button::Button9, Button::Button10};
 
-std::vector<std::string> memoLines(const WindowOperations& window, Memo memo) {
-    std::vector<std::string> lines;
-    const int count = window.memoLineCount(memo);
-    lines.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        lines.push_back(window.memoLine(memo, i));
-    }
-    return lines;
-}
-
 // Reads and searches; returns the message to show in place of parseMessage when the search
 // had to stop for want of memory.
 std::string readAndSearch(SolverState& state, WindowOperations& window) {
-    const std::vector<std::string> lines = memoLines(window, Memo::Memo1);
+    const std::vector<std::string> lines = readMemoLines(window, Memo::Memo1);
     readPuzzle(lines, state.grid, state.parseMessage);
     if (!state.parseMessage.empty()) {
         return {};

@@ -1,4 +1,4 @@
-// The lines of a memo as one vector, for the file commands.
+// The lines of a memo as one vector.
 #pragma once
 
 #include "solver/windowoperations.h"
