@@ -160,23 +160,28 @@ Plan compilePlan(const PuzzleGrid& grid) {
 // Multiplicative inverses modulo 10 of the coefficients that have one; 0 = none.
 constexpr std::array<int, 10> inverseMod10{0, 1, 0, 7, 0, 0, 0, 3, 0, 9};
 
+// The cancel flag is read once every 4096 assignments: a few microseconds apart.
+constexpr std::int64_t cancelPollMask = 4095;
+
 class Search {
 public:
-    Search(const PuzzleGrid& grid, const LetterTables& tables, SolutionSink& sink)
-        : m_plan(compilePlan(grid)), m_sink(sink), m_letterCount(grid.letterCount) {
+    Search(const PuzzleGrid& grid, std::span<const int> letterMinimum, SolutionSink& sink,
+           const std::atomic<bool>* cancel)
+        : m_plan(compilePlan(grid)), m_sink(sink), m_cancel(cancel),
+          m_letterCount(grid.letterCount) {
         m_digit.fill(-1);
         m_minimumMask.fill(0x3FF);
         for (int letter = 1; letter <= m_letterCount; ++letter) {
-            m_minimumMask[letter] = 0x3FFu & ~((1u << tables.letterMinimum[letter]) - 1);
-        }
-        for (int d = 0; d < 10; ++d) {
-            if (grid.digitFree[d]) {
-                m_free |= 1u << d;
-            }
+            m_minimumMask[letter] =
+                0x3FFu & ~((1u << letterMinimum[static_cast<std::size_t>(letter)]) - 1);
         }
     }
 
-    void run() { column(0, 0); }
+    void run(SearchStats& stats) {
+        column(0, 0);
+        stats.nodes += m_nodes;
+        stats.cancelled = stats.cancelled || m_cancelled;
+    }
 
 private:
     // The remaining equation's value so far (decided letters) and the least and most that the
@@ -329,6 +334,10 @@ private:
     void assign(int letter, int digit) {
         m_digit[letter] = digit;
         m_free &= ~(1u << digit);
+        if ((++m_nodes & cancelPollMask) == 0 && m_cancel != nullptr &&
+            m_cancel->load(std::memory_order_relaxed)) {
+            m_cancelled = m_stopped = true;
+        }
     }
 
     void unassign(int letter, int digit) {
@@ -337,6 +346,9 @@ private:
     }
 
     void record() {
+        if (m_stopped) {
+            return;
+        }
         const std::span<const int> digits(m_digit.data(),
                                           static_cast<std::size_t>(m_letterCount) + 1);
         if (!m_sink.take(digits)) {
@@ -346,11 +358,14 @@ private:
 
     Plan m_plan;
     SolutionSink& m_sink;
+    const std::atomic<bool>* m_cancel; // null: never cancelled
     int m_letterCount;
     std::array<int, maxLetters + 1> m_digit{}; // the branch's digit per letter, -1 = none
     std::array<unsigned, maxLetters + 1> m_minimumMask{}; // digits each letter may take at all
-    unsigned m_free = 0;                                  // digits no letter holds
-    bool m_stopped = false;                               // the sink wants no more solutions
+    unsigned m_free = 0x3FF;                              // digits no letter holds
+    std::int64_t m_nodes = 0;                             // assignments made so far
+    bool m_stopped = false;   // the sink wants no more solutions, or the search was cancelled
+    bool m_cancelled = false; // the cancel flag was seen set
 };
 
 class ListSink : public SolutionSink {
@@ -377,8 +392,8 @@ void markLeadingLetters(const PuzzleGrid& grid, LetterTables& tables) {
     }
 }
 
-void searchSolutions(const PuzzleGrid& grid, const LetterTables& tables, SolutionSink& sink,
-                     const SearchOptions& options) {
+void searchSolutions(const PuzzleGrid& grid, std::span<const int> letterMinimum, SolutionSink& sink,
+                     const SearchOptions& options, SearchStats& stats) {
     // The equation search is far quicker on most real puzzles, and its solutions are sorted
     // into the column search's order. A puzzle that keeps it busy (typically one with very
     // many solutions, which the column search meets almost without a dead end) goes to the
@@ -386,7 +401,14 @@ void searchSolutions(const PuzzleGrid& grid, const LetterTables& tables, Solutio
     if (options.equationTrial > 0 && equationSearchApplies(grid)) {
         const DecidingOrder order = decidingOrder(grid);
         std::vector<std::uint32_t> keys;
-        if (equationSearch(grid, tables.letterMinimum, order, keys, options.equationTrial)) {
+        const EquationLimits limits{options.equationTrial, options.unorderedLimit, options.cancel};
+        switch (equationSearch(grid, letterMinimum, order, keys, limits, stats.nodes)) {
+        case EquationOutcome::Cancelled:
+            stats.cancelled = true;
+            return;
+        case EquationOutcome::OverBudget:
+            break;
+        case EquationOutcome::Finished: {
             std::sort(keys.begin(), keys.end());
             std::array<int, maxLetters + 1> digits;
             digits.fill(-1);
@@ -400,8 +422,15 @@ void searchSolutions(const PuzzleGrid& grid, const LetterTables& tables, Solutio
             }
             return;
         }
+        }
     }
-    Search(grid, tables, sink).run();
+    Search(grid, letterMinimum, sink, options.cancel).run(stats);
+}
+
+void searchSolutions(const PuzzleGrid& grid, const LetterTables& tables, SolutionSink& sink,
+                     const SearchOptions& options) {
+    SearchStats stats;
+    searchSolutions(grid, tables.letterMinimum, sink, options, stats);
 }
 
 void startSearch(const PuzzleGrid& grid, const LetterTables& tables, SolutionList& solutions,

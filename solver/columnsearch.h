@@ -18,6 +18,7 @@
 #include "puzzlegrid.h"
 #include "solutionlist.h"
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -48,7 +49,26 @@ struct SearchOptions {
     // Assignments the equation search may make before the column search takes over; 0 uses
     // the column search alone. Either way the solutions and their order are the same.
     std::int64_t equationTrial = 200'000;
+    // Polled every few thousand assignments; once true the search ends, as if the sink had
+    // asked, and stats.cancelled is set.
+    const std::atomic<bool>* cancel = nullptr;
+    // Nonzero for a sink that only counts: it may get the solutions in any order, and the
+    // search may end once it has found this many.
+    std::size_t unorderedLimit = 0;
 };
+
+// What a search cost.
+struct SearchStats {
+    std::int64_t nodes = 0; // digits tried on letters, by both searches
+    bool cancelled = false;
+};
+
+// Pre:  the grid was read without a message; letterMinimum holds letterCount + 1 entries,
+//       1 for a letter that leads a word and 0 for the others.
+// Post: every solution went to the sink in order (unless it asked to stop or the search was
+//       cancelled); stats tells the effort. Throws whatever the sink throws.
+void searchSolutions(const PuzzleGrid& grid, std::span<const int> letterMinimum, SolutionSink& sink,
+                     const SearchOptions& options, SearchStats& stats);
 
 // Pre:  the grid was read without a message; tables were made for grid.letterCount with
 //       letterDigit all -1 and minima marked; grid.digitFree is all set.

@@ -14,6 +14,9 @@ namespace {
 // Beyond this many columns a weight times a digit could overflow 64 bits.
 constexpr int maxEquationColumns = 16;
 
+// The cancel flag is read once every 4096 assignments: a few microseconds apart.
+constexpr std::int64_t cancelPollMask = 4095;
+
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
@@ -27,8 +30,8 @@ class EquationSearch {
 public:
     EquationSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
                    const DecidingOrder& order, std::vector<std::uint32_t>& keys,
-                   std::int64_t nodeBudget)
-        : m_order(order), m_keys(keys), m_budget(nodeBudget) {
+                   const EquationLimits& limits)
+        : m_order(order), m_keys(keys), m_limits(limits) {
         // The whole addition: the addend rows minus the sum row, plain digits folded in.
         SuffixEquation<std::int64_t> equation;
         for (int c = std::max(grid.columnCount, 1); c >= 1; --c) {
@@ -64,12 +67,15 @@ public:
         m_digit.fill(-1);
     }
 
-    bool run() {
+    EquationOutcome run() {
         if (m_constant % m_modulus[0] != 0) {
-            return true;
+            return EquationOutcome::Finished;
         }
-        return step(0, m_constant, 0x3FF);
+        step(0, m_constant, 0x3FF);
+        return m_outcome;
     }
+
+    std::int64_t nodes() const { return m_nodes; }
 
 private:
     // Chooses the digit of the i-th heaviest letter; `known` is the equation's value so far.
@@ -77,6 +83,9 @@ private:
         if (i == m_count) {
             if (known == 0) {
                 m_keys.push_back(orderKey(m_digit, m_order));
+                if (m_keys.size() == m_limits.keyLimit) {
+                    return false; // m_outcome stays Finished
+                }
             }
             return true;
         }
@@ -104,7 +113,13 @@ private:
         while (candidates != 0) {
             const int t = std::countr_zero(candidates);
             candidates &= candidates - 1;
-            if (++m_nodes > m_budget) {
+            if (++m_nodes > m_limits.nodeBudget) {
+                m_outcome = EquationOutcome::OverBudget;
+                return false;
+            }
+            if ((m_nodes & cancelPollMask) == 0 && m_limits.cancel != nullptr &&
+                m_limits.cancel->load(std::memory_order_relaxed)) {
+                m_outcome = EquationOutcome::Cancelled;
                 return false;
             }
             const std::int64_t next = known + w * t;
@@ -169,8 +184,9 @@ private:
 
     const DecidingOrder& m_order;
     std::vector<std::uint32_t>& m_keys;
-    std::int64_t m_budget;
-    std::int64_t m_nodes = 0;
+    const EquationLimits& m_limits;
+    std::int64_t m_nodes = 0;                              // assignments made so far
+    EquationOutcome m_outcome = EquationOutcome::Finished; // why step() returned false
     std::int64_t m_constant = 0;
     int m_count = 0;
     // Per search position i (letters by falling weight): the letter, its weight and minimum.
@@ -217,10 +233,13 @@ bool equationSearchApplies(const PuzzleGrid& grid) {
     return grid.columnCount <= maxEquationColumns;
 }
 
-bool equationSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
-                    const DecidingOrder& order, std::vector<std::uint32_t>& keys,
-                    std::int64_t nodeBudget) {
-    return EquationSearch(grid, letterMinimum, order, keys, nodeBudget).run();
+EquationOutcome equationSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
+                               const DecidingOrder& order, std::vector<std::uint32_t>& keys,
+                               const EquationLimits& limits, std::int64_t& nodes) {
+    EquationSearch search(grid, letterMinimum, order, keys, limits);
+    const EquationOutcome outcome = search.run();
+    nodes += search.nodes();
+    return outcome;
 }
 
 } // namespace veltrum

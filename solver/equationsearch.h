@@ -10,6 +10,7 @@
 #include "puzzlegrid.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -31,10 +32,22 @@ void digitsFromOrderKey(std::uint32_t key, const DecidingOrder& order, std::span
 // Whether the equation of this grid fits the search's 64-bit arithmetic.
 bool equationSearchApplies(const PuzzleGrid& grid);
 
-// Appends the order key of every solution to keys, unsorted. Gives up, returning false, once
-// it has made more than nodeBudget assignments.
-bool equationSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
-                    const DecidingOrder& order, std::vector<std::uint32_t>& keys,
-                    std::int64_t nodeBudget);
+struct EquationLimits {
+    std::int64_t nodeBudget = 0;               // assignments it may make before giving up
+    std::size_t keyLimit = 0;                  // stop once this many keys are found; 0 = all
+    const std::atomic<bool>* cancel = nullptr; // polled every few thousand assignments
+};
+
+enum class EquationOutcome {
+    Finished,   // every solution's key is in keys, or keyLimit of them
+    OverBudget, // gave up after nodeBudget assignments; keys holds an arbitrary part
+    Cancelled,
+};
+
+// Appends the order key of every solution to keys, unsorted. Adds the assignments it made
+// to nodes.
+EquationOutcome equationSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
+                               const DecidingOrder& order, std::vector<std::uint32_t>& keys,
+                               const EquationLimits& limits, std::int64_t& nodes);
 
 } // namespace veltrum
