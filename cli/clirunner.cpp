@@ -4,13 +4,15 @@
 #include "cliwindow.h"
 #include "utf8sink.h"
 
-#include "codec/cp932codec.h"
+#include "codec/cp932utf8.h"
+#include "commands/problemfilecommands.h"
+#include "commands/reportcommand.h"
+#include "commands/solvecommand.h"
 #include "files/problemfile.h"
 #include "files/resultreport.h"
 #include "files/safewrite.h"
 #include "solver/messages.h"
 #include "solver/puzzlereader.h"
-#include "solver/solvecommand.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // The window operations over plain line vectors, for the command-line tool.
 #pragma once
 
-#include "solver/windowoperations.h"
+#include "commands/windowoperations.h"
 
 #include <array>
 #include <string>

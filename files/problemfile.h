@@ -1,16 +1,11 @@
-// Problem files: load (Button8) and save (Button9) of the problem and annotation memos.
+// Problem files: the problem and annotation memos as the load and save commands keep them.
 //
 // A problem file is code page 932 text. Reading drops every byte 13, stops at a byte 26 and
 // takes lines of at most 126 bytes. Lines between "<!--comment" and "comment-->", and outside
 // such a block empty lines and lines starting with "#", are annotations (Memo5); all others are
 // problem lines (Memo1). Writing gives one comment block, only when there are annotations,
 // then the problem lines, every line ended by CR LF.
-//
-// The parsing and the file text are plain functions, usable without a window; the two click
-// handlers put them between the dialogs, the memos and the message box.
 #pragma once
-
-#include "solver/windowoperations.h"
 
 #include <cstdio>
 #include <span>
@@ -65,19 +60,5 @@ ProblemFileContent readProblemFile(std::FILE* file);
 // The bytes of a saved problem file.
 std::string problemFileText(std::span<const std::string> annotationLines,
                             std::span<const std::string> problemLines);
-
-// Puts a loaded file into the window: empties the six memos, fills Memo1 and Memo5; then, on
-// success, scrolls Memo5 and Memo1 to their tops, disables Button10 and focuses Memo1. On an
-// error the lines read stay and the message is shown instead. False on an error.
-bool showProblemFile(const ProblemFileContent& content, WindowOperations& window);
-
-// Load problem (Button8): OpenDialog1, then the file's problem lines to Memo1 and its
-// annotation lines to Memo5. Failures are shown in a message box. False after a failure.
-bool Button8Click(WindowOperations& window);
-
-// Save problem (Button9): SaveDialog1, then Memo5 as one comment block and Memo1's lines.
-// A file that cannot be opened, or not be written whole, is reported in a message box and an
-// existing file is then left as it was. False after a failure.
-bool Button9Click(WindowOperations& window);
 
 } // namespace veltrum

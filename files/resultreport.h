@@ -1,4 +1,4 @@
-// The result report (Button10): the problem, the status lines and every solution.
+// The result report: the problem, the status lines and every solution.
 //
 // The report is code page 932 text with CR LF line ends: a banner, the annotations, the problem
 // right-aligned under "<問題>", the non-empty status lines, every solution under its "<解: n>"
@@ -8,8 +8,8 @@
 #pragma once
 
 #include "bytesink.h"
-#include "solver/solverstate.h"
-#include "solver/windowoperations.h"
+#include "solver/puzzlegrid.h"
+#include "solver/solutionlist.h"
 
 #include <span>
 #include <string>
@@ -36,15 +36,5 @@ int problemWidth(const PuzzleGrid& grid);
 // time, in list order.
 bool writeReport(const ReportMemos& memos, const PuzzleGrid& grid, const SolutionList& solutions,
                  ByteSink& out);
-
-// The same with the memos read from the window.
-bool writeReport(const SolverState& state, const WindowOperations& window, ByteSink& out);
-
-// Save result (Button10): SaveDialog1, then the report appended or written over the file as
-// RadioGroup1 says (index 0 appends, any other overwrites). Changes nothing in the window or
-// the state. A file that cannot be opened, or not be written whole, is reported in a message
-// box; an overwritten file is then left as it was and an append is taken back. False after a
-// failure.
-bool Button10Click(const SolverState& state, WindowOperations& window);
 
 } // namespace veltrum

@@ -6,12 +6,12 @@
 // and end with the closing lines, every solution laid out at the widths of the puzzle.
 #include "fuzzinput.h"
 
+#include "commands/solvecommand.h"
 #include "files/problemfile.h"
 #include "files/resultreport.h"
 #include "solver/columnsearch.h"
 #include "solver/messages.h"
 #include "solver/puzzlereader.h"
-#include "solver/solvecommand.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "puzzlereader.h"
 
-#include "cp932.h"
+#include "cp932chars.h"
 #include "messages.h"
 
 #include <map>

@@ -1,9 +1,9 @@
-#include "solver/solvecommand.h"
+#include "commands/solvecommand.h"
 
+#include "commands/solutionview.h"
+#include "commands/windowcommands.h"
 #include "solver/messages.h"
 #include "solver/puzzlereader.h"
-#include "solver/solutionview.h"
-#include "solver/windowcommands.h"
 #include "support/fakewindow.h"
 #include "support/sjis.h"
 

@@ -10,8 +10,8 @@
 // thread; an exception that escapes one is shown in the error box and the window goes on.
 #pragma once
 
-#include "solver/solverstate.h"
-#include "solver/windowoperations.h"
+#include "commands/solverstate.h"
+#include "commands/windowoperations.h"
 
 #include <QIcon>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "textconversion.h"
 
-#include "codec/cp932codec.h"
+#include "codec/cp932utf8.h"
 #include "uitext.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 // The window's one conversion point between Qt's Unicode and the core's code page 932 text.
 //
 // Everything the core reads from or writes into a widget passes through here, and from here
-// through codec/cp932codec.h, which the command-line tool shares.
+// through codec/cp932utf8.h, which the command-line tool shares.
 #pragma once
 
 #include <QString>

@@ -4,7 +4,7 @@
 // advance; SystemDialogs is the real thing.
 #pragma once
 
-#include "solver/windowoperations.h"
+#include "commands/windowoperations.h"
 
 #include <QString>
 

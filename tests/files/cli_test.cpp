@@ -1,5 +1,5 @@
 // Runs the built veltrum-cli as a user would, with files and standard streams.
-#include "codec/cp932codec.h"
+#include "codec/cp932utf8.h"
 #include "tempfolder.h"
 #include "tests/support/sjis.h"
 

@@ -1,5 +1,7 @@
 #include "files/problemfile.h"
 
+#include "commands/problemfilecommands.h"
+
 #include "solver/messages.h"
 #include "tempfolder.h"
 #include "tests/support/fakewindow.h"

@@ -1,7 +1,8 @@
 #include "files/resultreport.h"
 
+#include "commands/reportcommand.h"
+#include "commands/solvecommand.h"
 #include "solver/messages.h"
-#include "solver/solvecommand.h"
 #include "tempfolder.h"
 #include "tests/support/fakewindow.h"
 #include "tests/support/sjis.h"

@@ -1,11 +1,11 @@
 // Whatever a solve ends with (solutions, none, a verdict, a conversion error, a stopped or
 // failing sink), the search leaves its tables as it found them, the list walks both ways over
 // the same records, every record is a true solution, and solving again repeats it exactly.
+#include "commands/solvecommand.h"
+#include "commands/windowcommands.h"
 #include "solver/columnsearch.h"
 #include "solver/messages.h"
 #include "solver/puzzlereader.h"
-#include "solver/solvecommand.h"
-#include "solver/windowcommands.h"
 #include "support/fakewindow.h"
 #include "support/sjis.h"
 

@@ -8,11 +8,13 @@
 // permissions as any user would. A full disk is made with RLIMIT_FSIZE, which fails a write
 // past the limit with EFBIG just as a full disk fails it with ENOSPC.
 #include "childprocess.h"
+#include "commands/problemfilecommands.h"
+#include "commands/reportcommand.h"
+#include "commands/solvecommand.h"
+#include "commands/windowcommands.h"
 #include "files/problemfile.h"
 #include "files/resultreport.h"
 #include "solver/messages.h"
-#include "solver/solvecommand.h"
-#include "solver/windowcommands.h"
 #include "support/fakewindow.h"
 
 #include <gtest/gtest.h>

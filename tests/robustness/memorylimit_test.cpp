@@ -3,9 +3,9 @@
 // (setrlimit RLIMIT_AS) a few megabytes above what it already uses, so the solution list of a
 // puzzle with millions of solutions cannot fit.
 #include "childprocess.h"
+#include "commands/solvecommand.h"
+#include "commands/windowcommands.h"
 #include "solver/messages.h"
-#include "solver/solvecommand.h"
-#include "solver/windowcommands.h"
 #include "support/fakewindow.h"
 #include "support/sjis.h"
 

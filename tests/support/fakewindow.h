@@ -1,7 +1,7 @@
 // A window that records what the logic does to it, for the tests.
 #pragma once
 
-#include "solver/windowoperations.h"
+#include "commands/windowoperations.h"
 
 #include <array>
 #include <deque>

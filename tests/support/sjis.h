@@ -1,7 +1,7 @@
 // Code page 932 literals for the tests, written readably in UTF-8.
 #pragma once
 
-#include "codec/cp932codec.h"
+#include "codec/cp932utf8.h"
 
 #include <stdexcept>
 #include <string>

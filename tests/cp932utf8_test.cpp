@@ -1,4 +1,4 @@
-#include "codec/cp932codec.h"
+#include "codec/cp932utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 //   left, or gives bytes that decode without damage and encode again to the same bytes.
 #include "fuzzinput.h"
 
-#include "codec/cp932codec.h"
+#include "codec/cp932utf8.h"
 
 using namespace veltrum;
 

@@ -1,7 +1,7 @@
 // The lines of a memo as one vector.
 #pragma once
 
-#include "solver/windowoperations.h"
+#include "commands/windowoperations.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "cp932.h"
+#include "cp932chars.h"
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "solvecommand.h"
 
-#include "columnsearch.h"
 #include "memolines.h"
-#include "messages.h"
-#include "puzzlereader.h"
 #include "solutionview.h"
+#include "solver/columnsearch.h"
+#include "solver/messages.h"
+#include "solver/puzzlereader.h"
 
 #include <new>
 #include <vector>

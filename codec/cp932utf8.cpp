@@ -1,4 +1,4 @@
-#include "cp932codec.h"
+#include "cp932utf8.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,8 +1,8 @@
 // Everything the solver keeps between commands, owned by the window.
 #pragma once
 
-#include "puzzlegrid.h"
-#include "solutionlist.h"
+#include "solver/puzzlegrid.h"
+#include "solver/solutionlist.h"
 
 #include <string>
 
