@@ -1,11 +1,13 @@
-// Writing an output file so that a failure is never taken for success and an overwrite never
-// leaves a half-written file where a good one stood.
+// Writing an output file so that a failure is never taken for success and nothing that was
+// there is lost.
 #pragma once
 
 #include "bytesink.h"
+#include "interruptcleanup.h"
 
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace veltrum {
 
@@ -16,25 +18,41 @@ enum class WriteMode {
 
 // One output file, from open to commit.
 //
-// Overwriting a regular file, or creating a new one, writes a temporary file in the target's
-// folder and renames it over the target on commit, after giving it the target's permissions
-// (and owner, where allowed). A symbolic link is followed: the link stays and the file it
-// names is replaced. Anything else that opens for writing (a device such as /dev/full or
-// /dev/null, a pipe, a terminal) is written in place and never replaced. An append goes to the
-// end of the file; when it fails, a regular file is cut back to the length it had.
+// Overwrite. A plain file that the user owns, with one name, is replaced whole: the text goes
+// to a temporary file in the same folder, which gets the file's permissions and group and is
+// renamed over it on commit, so that the file is either the old text or the new one. A
+// symbolic link is followed by the kernel (with its protections for shared folders) and stays
+// a link; the file it names is replaced. Where a rename would change what the file is (a file
+// with several names, a file of another owner, a folder that takes no new files, a name that
+// leaves no room for a temporary's), the file keeps its identity as with the shell's ">": its
+// owner, permissions, other names and any link to it. The text is then collected in a
+// nameless file first and copied over the old text on commit, so that a failure or a signal
+// while the report is written leaves the old text; only a failure during that last copy
+// leaves the file cut short (reported like any other). A new file is created under its name
+// and removed again if the write fails.
+//
+// Append. The text goes after the file's last byte; when it fails, a regular file is cut back
+// to the length it had.
+//
+// Devices, pipes and terminals are written in place and never replaced. A path that names one
+// of the process's open descriptors (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N) is
+// written through that descriptor, as the shell opened it ("-o /dev/stdout >> log" appends).
+//
+// An interrupted write (SIGINT, SIGTERM, SIGHUP, once installInterruptCleanup ran) is undone
+// as a failed one: the temporary or new file is removed, an append cut back.
 //
 // Writes are not buffered: hand over large blocks.
 class SafeWriter : public ByteSink {
 public:
     SafeWriter() = default;
-    // A writer that was not committed discards its work: the temporary file is removed, an
-    // append is cut back. A device or pipe keeps what reached it.
+    // A writer that was not committed discards its work: the temporary or new file is removed,
+    // an append is cut back. A device, a pipe or a file written in place keeps what reached it.
     ~SafeWriter() override;
     SafeWriter(const SafeWriter&) = delete;
     SafeWriter& operator=(const SafeWriter&) = delete;
 
-    // False when the file, or its temporary beside it, cannot be opened or created (also for a
-    // read-only target, a missing folder or a folder as target); error() tells why.
+    // False when the file cannot be opened or created (also for a read-only file, a missing
+    // folder, a folder as target, a loop of symbolic links, an empty name); error() tells why.
     bool open(const std::string& path, WriteMode mode);
 
     // Writes in place to a descriptor the caller owns, such as standard output. It is never
@@ -44,27 +62,44 @@ public:
     // False once any write has failed; later calls write nothing.
     bool write(std::string_view bytes) override;
 
-    // Finishes the file: flushes it to the disk, closes it and, for an overwrite, renames the
+    // Finishes the file: flushes it to the disk, closes it and, for a replacement, renames the
     // temporary over the target. True only when every byte was written and all of this
-    // succeeded; otherwise the target is as it was before open (see the class comment).
+    // succeeded; otherwise the file is as described for a failure in the class comment.
     bool commit();
 
     // The errno of the first failure, or 0.
     int error() const { return m_error; }
 
 private:
-    enum class Kind { None, InPlace, Adopted, Replace, Append };
+    enum class Kind {
+        None,
+        InPlace, // a device, a pipe, a descriptor, or a file with no room for a copy
+        Staged,  // a copy in a nameless file, copied over the target's text on commit
+        Adopted, // the caller's descriptor
+        Replace, // a temporary renamed over the target on commit
+        Created, // a new file, removed on failure
+        Append   // after the end; a regular file is cut back on failure
+    };
 
     bool fail(int error);
     void discard();
+    bool openDescriptorPath(int descriptor, WriteMode mode);
+    bool openForOverwrite(const std::string& path);
+    bool openForAppend(const std::string& path);
+    void startAppend();
+    bool startReplacement(const std::string& target, const struct stat& status);
+    void startStaging(const std::string& target);
+    bool copyStagedText();
 
     Kind m_kind = Kind::None;
-    int m_fd = -1;
+    int m_fd = -1;       // where write() goes
+    int m_targetFd = -1; // the file a Staged overwrite copies its text over
     int m_error = 0;
-    std::string m_target;         // the file a Replace renames over (links resolved), or the
-                                  // regular file an Append cuts back on failure
-    std::string m_temporary;      // the temporary file of a Replace
-    long long m_appendStart = -1; // length of a regular file before an append, to cut back to
+    bool m_truncatePending = false; // an in-place overwrite empties the file at the first write
+    std::string m_target;           // the name a Replace renames to, or a Created file's name
+    std::string m_temporary;        // the temporary file of a Replace
+    long long m_appendStart = -1;   // length of a regular file before an append, to cut back to
+    InterruptCleanup m_cleanup;     // what a signal undoes while the write is under way
 };
 
 } // namespace veltrum
