@@ -8,12 +8,21 @@ std::string_view usageText() {
            "Solves the addition cryptarithm in PROBLEM_FILE (a problem file; - reads standard\n"
            "input) and writes the result report with every solution.\n"
            "\n"
-           "  -o REPORT          write the report over REPORT (replaced only when written whole)\n"
-           "  -a REPORT          append the report to REPORT\n"
-           "                     (without either, the report goes to standard output)\n"
+           "  -o REPORT          write the report over REPORT (see below)\n"
+           "  -a REPORT          append the report to REPORT; a failed or interrupted append\n"
+           "                     is cut back to the old end of the file\n"
+           "                     (without either, or with -, the report goes to standard output)\n"
            "  --encoding cp932   problem file and report in code page 932, unchanged (default)\n"
            "  --encoding utf-8   read the problem file as UTF-8 and write the report as UTF-8\n"
            "  --help             show this help\n"
+           "\n"
+           "-o replaces a plain file that you own, with one name, whole: until the report is\n"
+           "complete the old file stays as it was. Any other file keeps what it is, as with the\n"
+           "shell's '>': its owner, permissions, other names (hard links) and the links to it;\n"
+           "the report is then made aside and copied over the old text at the end, and only a\n"
+           "failure during that copy leaves the file cut short. A symbolic link stays a link.\n"
+           "/dev/stdout, /dev/stderr and /dev/fd/N are written through the open descriptor.\n"
+           "SIGINT, SIGTERM and SIGHUP remove an unfinished report and end the tool as usual.\n"
            "\n"
            "Exit status: 0 when the report was written, whatever the number of solutions;\n"
            "2 for a usage error, a file that cannot be read or written, or a problem that\n"
@@ -25,6 +34,7 @@ std::optional<CliOptions> parseArguments(std::span<const std::string_view> argum
     CliOptions options;
     bool havePath = false;
     bool optionsEnded = false;
+    bool reportChosen = false;
     const auto takeProblemPath = [&](std::string_view argument) {
         if (havePath) {
             error = "more than one problem file given";
@@ -60,7 +70,7 @@ std::optional<CliOptions> parseArguments(std::span<const std::string_view> argum
             options.help = true;
             return options;
         } else if (argument == "-o" || argument == "-a") {
-            if (options.target != ReportTarget::StandardOutput) {
+            if (reportChosen) {
                 error = "only one of -o and -a, once";
                 return std::nullopt;
             }
@@ -68,8 +78,12 @@ std::optional<CliOptions> parseArguments(std::span<const std::string_view> argum
                 error = "option " + std::string(argument) + " needs a report file";
                 return std::nullopt;
             }
-            options.target = argument == "-o" ? ReportTarget::Overwrite : ReportTarget::Append;
             options.reportPath = std::string(arguments[++i]);
+            // "-" is standard output, as for every tool, never a file of that name.
+            options.target = options.reportPath == "-" ? ReportTarget::StandardOutput
+                             : argument == "-o"        ? ReportTarget::Overwrite
+                                                       : ReportTarget::Append;
+            reportChosen = true;
         } else if (argument == "--encoding") {
             if (i + 1 == arguments.size()) {
                 error = "option --encoding needs cp932 or utf-8";

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <langinfo.h>
 #include <optional>
 #include <string>
@@ -60,12 +61,26 @@ public:
     void sayCp932(std::string_view subject, std::string_view message) const {
         say(subject, m_cp932 ? std::string(message) : decodeCp932(message));
     }
+    // The same with the system's reason for a failed file operation after it, in the
+    // locale's own words.
+    void sayCp932(std::string_view subject, std::string_view message, int error) const {
+        std::string text = m_cp932 ? std::string(message) : decodeCp932(message);
+        if (error != 0) {
+            text += " (";
+            text += std::strerror(error);
+            text += ")";
+        }
+        say(subject, text);
+    }
 
 private:
     bool m_cp932;
 };
 
 std::string displayName(const std::string& path) {
+    if (path.empty()) {
+        return "\"\" (empty file name)";
+    }
     return path == "-" ? std::string("(standard input)") : path;
 }
 
@@ -170,7 +185,8 @@ bool loadProblem(const CliOptions& options, CliWindow& window, const ErrorOutput
 bool writeReportFile(const CliOptions& options, const SolverState& state, CliWindow& window,
                      const ErrorOutput& errors) {
     const bool toStdout = options.target == ReportTarget::StandardOutput;
-    const std::string name = toStdout ? std::string("(standard output)") : options.reportPath;
+    const std::string name =
+        toStdout ? std::string("(standard output)") : displayName(options.reportPath);
     SafeWriter file;
     if (toStdout) {
         file.adopt(STDOUT_FILENO);
@@ -179,7 +195,7 @@ bool writeReportFile(const CliOptions& options, const SolverState& state, CliWin
         const WriteMode mode =
             window.selectedOutputMode() == 0 ? WriteMode::Append : WriteMode::Overwrite;
         if (!file.open(*window.runFileDialog(FileDialog::SaveDialog1), mode)) {
-            errors.sayCp932(name, text::cannotOpenOutput);
+            errors.sayCp932(name, text::cannotOpenOutput, file.error());
             return false;
         }
     }
@@ -191,7 +207,7 @@ bool writeReportFile(const CliOptions& options, const SolverState& state, CliWin
         written = writeReport(state, window, file);
     }
     if (!written || !file.commit()) {
-        errors.sayCp932(name, text::cannotWriteOutput);
+        errors.sayCp932(name, text::cannotWriteOutput, file.error());
         return false;
     }
     return true;

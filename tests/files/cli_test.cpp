@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -117,7 +118,9 @@ TEST_F(CommandLine, FailuresExitWithTwoAndAMessageOnly) {
         {"-", "SEND MORE MONE~\n", "'~' は整数ではありません"},
         {"--encoding=utf-8 -", "A\nB😀\nC\n", "line 2: the character '😀' (U+1F600)"},
         {"-o " + path("missing/report.txt") + " -", "A B C", "出力ファイルが開けません"},
-        {"-o /dev/full -", "A B C", "/dev/full: 出力ファイルに書けません"},
+        {"-o /dev/full -", "A B C",
+         "/dev/full: 出力ファイルに書けません (No space left on device)"},
+        {"-o '' -", "A B C", "\"\" (empty file name): 出力ファイルが開けません"},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.arguments);
@@ -128,10 +131,43 @@ TEST_F(CommandLine, FailuresExitWithTwoAndAMessageOnly) {
     }
 }
 
+// What the shell opened stays what it opened: the report goes through the descriptor, after
+// the old text when the shell appends.
+TEST_F(CommandLine, DescriptorPathsAndDashAreWrittenThroughTheShellsDescriptor) {
+    writeBytes(folder.path("problem.txt"), problemCp932);
+    const struct {
+        const char* name;
+        std::string command; // {cli}, {problem} and {log} are filled in
+        bool appended;
+    } cases[] = {
+        {"StdoutAppended", "{cli} -o /dev/stdout {problem} >> {log}", true},
+        {"StdoutTruncated", "{cli} -o /dev/stdout {problem} > {log}", false},
+        {"FdThree", "{cli} -o /dev/fd/3 {problem} 3>> {log}", true},
+        {"ProcSelfFd", "{cli} -a /proc/self/fd/3 {problem} 3>> {log}", true},
+        {"Dash", "{cli} -o - {problem} >> {log}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(folder.path("log.txt"), "OLD\n");
+        std::string command = c.command;
+        for (const auto& [key, value] : {std::pair<std::string, std::string>{"{cli}", VELTRUM_CLI},
+                                         {"{problem}", path("problem.txt")},
+                                         {"{log}", path("log.txt")}}) {
+            command.replace(command.find(key), key.size(), value);
+        }
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(readBytes(folder.path("log.txt")), (c.appended ? "OLD\n" : "") + reportCp932);
+        EXPECT_FALSE(std::filesystem::exists(folder.path("-")));
+        EXPECT_EQ(folder.entryCount(), 2);
+    }
+}
+
 TEST_F(CommandLine, FullStandardOutputIsAFailure) {
     const Outcome result = run("-", problemCp932, "/dev/full");
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "veltrum-cli: (standard output): 出力ファイルに書けません\n");
+    EXPECT_EQ(
+        result.err,
+        "veltrum-cli: (standard output): 出力ファイルに書けません (No space left on device)\n");
 }
 
 } // namespace
