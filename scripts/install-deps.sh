@@ -9,7 +9,7 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y --no-install-recommends \
     build-essential cmake pkg-config git \
-    libgtest-dev libgmock-dev libbenchmark-dev \
+    libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev \
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev \
     fonts-ipafont-gothic fontconfig \
     xvfb xauth x11-utils xdotool imagemagick \

@@ -1,0 +1,260 @@
+#include "digitsearch.h"
+
+#include "exactvalue.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace veltrum::equation::detail {
+namespace {
+
+using Int = __int128;
+
+struct Interval {
+    Int low = 0;
+    Int high = 0;
+};
+
+constexpr std::uint64_t pollEvery = 1024; // assignments between polls: well under 1 ms
+
+} // namespace
+
+DigitSearch::DigitSearch(const CompiledPuzzle& puzzle)
+    : m_puzzle(puzzle), m_base(puzzle.rules.base), m_levels(0),
+      m_allDigits((1ULL << puzzle.rules.base) - 1) {
+    m_power.push_back(1);
+    while (m_power.back() <= (1ULL << 62) / static_cast<std::uint64_t>(m_base)) {
+        m_power.push_back(m_power.back() * static_cast<std::uint64_t>(m_base));
+        ++m_levels;
+    }
+    std::size_t longestProgram = 1;
+    for (const Equation& equation : puzzle.equations) {
+        longestProgram = std::max(longestProgram, equation.program.size());
+    }
+    m_stack.resize(longestProgram);
+    m_low.resize(puzzle.words.size() * static_cast<std::size_t>(m_levels));
+}
+
+bool DigitSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& found,
+                      const PollHook& poll) {
+    m_digit.assign(static_cast<std::size_t>(m_puzzle.symbolCount + m_puzzle.hiddenCount), -1);
+    m_used = 0;
+    m_fixed = prefix.size();
+    for (std::size_t u = 0; u < prefix.size(); ++u) {
+        m_digit[u] = prefix[u];
+        if (u < static_cast<std::size_t>(m_puzzle.symbolCount)) {
+            m_used |= 1ULL << prefix[u];
+        }
+    }
+    m_found = &found;
+    m_poll = &poll;
+    if (!passes(m_puzzle.rootChecks)) {
+        return true;
+    }
+    return descend(0);
+}
+
+// Pre:  the unknowns of plan steps 0 .. step - 1 have digits that pass every check so far.
+// Post: every completion that solves the puzzle went to the found hook; false when a hook
+//       stopped the search (the digits are then left as they were).
+bool DigitSearch::descend(std::size_t step) {
+    const auto& plan = m_puzzle.plan;
+    if (step == plan.size()) {
+        return (*m_found)(m_digit);
+    }
+    const Step& current = plan[step];
+    const auto u = static_cast<std::size_t>(current.unknown);
+    if (u < m_fixed) {
+        return !passes(current.checks) || descend(step + 1);
+    }
+    const bool symbol = u < static_cast<std::size_t>(m_puzzle.symbolCount);
+    for (int d = m_puzzle.minDigit[u]; d < m_base; ++d) {
+        if (symbol && ((m_used >> d) & 1) != 0) {
+            continue;
+        }
+        if ((++m_nodes % pollEvery) == 0 && !(*m_poll)(doneFraction())) {
+            m_digit[u] = -1;
+            return false;
+        }
+        m_digit[u] = d;
+        if (symbol) {
+            m_used |= 1ULL << d;
+        }
+        const bool go = !passes(current.checks) || descend(step + 1);
+        if (symbol) {
+            m_used &= ~(1ULL << d);
+        }
+        if (!go) {
+            m_digit[u] = -1;
+            return false;
+        }
+    }
+    m_digit[u] = -1;
+    return true;
+}
+
+bool DigitSearch::passes(const std::vector<Check>& checks) {
+    for (const Check& check : checks) {
+        bool holds = true;
+        switch (check.kind) {
+        case Check::Modular:
+            holds = modularHolds(check);
+            break;
+        case Check::Bounds:
+            holds = boundsAdmitZero(check);
+            break;
+        case Check::Exact:
+            holds = exactHolds(check);
+            break;
+        }
+        if (!holds) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Pre: the level - 1 check of the same equation ran since its words' lower digits were set.
+bool DigitSearch::modularHolds(const Check& check) {
+    const Equation& equation = m_puzzle.equations[static_cast<std::size_t>(check.equation)];
+    const auto level = static_cast<std::size_t>(check.level);
+    const auto levels = static_cast<std::size_t>(m_levels);
+    for (int w : equation.words) {
+        const auto& cells = m_puzzle.words[static_cast<std::size_t>(w)].cells;
+        std::uint64_t* low = &m_low[static_cast<std::size_t>(w) * levels];
+        const std::uint64_t below = level == 0 ? 0 : low[level - 1];
+        low[level] =
+            level < cells.size()
+                ? below + static_cast<std::uint64_t>(digitOf(cells[level])) * m_power[level]
+                : below;
+    }
+    const std::uint64_t modulus = m_power[level + 1];
+    const bool narrow = modulus <= (1ULL << 32);
+    std::uint64_t* top = m_stack.data();
+    for (const Instr& instr : equation.program) {
+        if (instr.op == Op::Push) {
+            *top++ = m_low[static_cast<std::size_t>(instr.word) * levels + level];
+            continue;
+        }
+        const std::uint64_t right = *--top;
+        std::uint64_t& left = top[-1];
+        switch (instr.op) {
+        case Op::Add:
+            left += right;
+            if (left >= modulus) {
+                left -= modulus;
+            }
+            break;
+        case Op::Sub:
+            left = left >= right ? left - right : left + (modulus - right);
+            break;
+        case Op::Mul:
+            left = narrow ? (left * right) % modulus
+                          : static_cast<std::uint64_t>(static_cast<unsigned __int128>(left) *
+                                                       right % modulus);
+            break;
+        default: // divisions never reach a modular check
+            break;
+        }
+    }
+    return m_stack[0] == 0;
+}
+
+bool DigitSearch::boundsAdmitZero(const Check& check) const {
+    const Equation& equation = m_puzzle.equations[static_cast<std::size_t>(check.equation)];
+    const std::uint64_t free = m_allDigits & ~m_used;
+    Interval stack[64];
+    if (equation.program.size() > std::size(stack)) {
+        return true;
+    }
+    Interval* top = stack;
+    for (const Instr& instr : equation.program) {
+        if (instr.op == Op::Push) {
+            Interval value;
+            const auto& cells = m_puzzle.words[static_cast<std::size_t>(instr.word)].cells;
+            for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {
+                int low = 0;
+                int high = 0;
+                const int digit = digitOf(*cell);
+                if (digit >= 0) {
+                    low = high = digit;
+                } else {
+                    const auto u = static_cast<std::size_t>(*cell);
+                    low = m_puzzle.minDigit[u];
+                    high = m_base - 1;
+                    if (u < static_cast<std::size_t>(m_puzzle.symbolCount)) {
+                        const std::uint64_t open = free & ~((1ULL << low) - 1);
+                        if (open == 0) {
+                            return false;
+                        }
+                        low = std::countr_zero(open);
+                        high = 63 - std::countl_zero(open);
+                    }
+                }
+                value.low = value.low * m_base + low;
+                value.high = value.high * m_base + high;
+            }
+            *top++ = value;
+            continue;
+        }
+        const Interval right = *--top;
+        Interval& left = top[-1];
+        switch (instr.op) {
+        case Op::Add:
+            left = {left.low + right.low, left.high + right.high};
+            break;
+        case Op::Sub:
+            left = {left.low - right.high, left.high - right.low};
+            break;
+        case Op::Mul: {
+            Int corners[4];
+            if (__builtin_mul_overflow(left.low, right.low, &corners[0]) ||
+                __builtin_mul_overflow(left.low, right.high, &corners[1]) ||
+                __builtin_mul_overflow(left.high, right.low, &corners[2]) ||
+                __builtin_mul_overflow(left.high, right.high, &corners[3])) {
+                return true; // too large to judge here
+            }
+            left = {*std::min_element(corners, corners + 4),
+                    *std::max_element(corners, corners + 4)};
+            break;
+        }
+        default:
+            return true;
+        }
+    }
+    return stack[0].low <= 0 && stack[0].high >= 0;
+}
+
+bool DigitSearch::exactHolds(const Check& check) const {
+    const Equation& equation = m_puzzle.equations[static_cast<std::size_t>(check.equation)];
+    for (const Program& divisor : equation.nonZero) {
+        if (evaluateExact(m_puzzle, divisor, m_digit) != ExactValue::NonZero) {
+            return false;
+        }
+    }
+    return evaluateExact(m_puzzle, equation.program, m_digit) == ExactValue::Zero;
+}
+
+// Rough: how far the first two open unknowns have gone through their digits.
+double DigitSearch::doneFraction() const {
+    double fraction = 0;
+    double width = 1;
+    int seen = 0;
+    for (const Step& step : m_puzzle.plan) {
+        const auto u = static_cast<std::size_t>(step.unknown);
+        if (u < m_fixed) {
+            continue;
+        }
+        const int digit = m_digit[u];
+        if (digit < 0 || seen == 2) {
+            break;
+        }
+        const int low = m_puzzle.minDigit[u];
+        width /= m_base - low;
+        fraction += width * (digit - low);
+        ++seen;
+    }
+    return fraction;
+}
+
+} // namespace veltrum::equation::detail

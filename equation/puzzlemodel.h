@@ -1,0 +1,113 @@
+// The inside of a parsed equation puzzle: words, equations as programs, the search plan, and
+// what the renderers need to print the puzzle as it was written.
+#pragma once
+
+#include "engine.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace veltrum::equation::detail {
+
+// A cell of a word: an unknown (symbol or hidden digit) or a fixed digit.
+// cell >= 0: unknown number; cell < 0: the fixed digit -1 - cell.
+using Cell = int;
+constexpr Cell fixedDigitCell(int digit) {
+    return -1 - digit;
+}
+constexpr bool isFixed(Cell cell) {
+    return cell < 0;
+}
+constexpr int fixedDigit(Cell cell) {
+    return -1 - cell;
+}
+
+struct Word {
+    std::vector<Cell> cells; // from the units digit up
+};
+
+enum class Op : std::uint8_t { Push, Add, Sub, Mul, Div };
+
+// One step of a postfix program; `word` only for Push.
+struct Instr {
+    Op op = Op::Push;
+    int word = 0;
+};
+using Program = std::vector<Instr>;
+
+// One equation as the search checks it: program evaluates left − right, which must be 0.
+struct Equation {
+    std::vector<int> words;       // the words the program reads (indices, no repeats)
+    Program program;              // left − right
+    std::vector<Program> nonZero; // divisors that must not be 0 (from rewritten divisions)
+    bool exactOnly = false;       // still holds a division: checked only once fully known
+    std::vector<int> unknowns;    // the unknowns it reads, no repeats
+    bool boundsUsable = false;    // every word's largest value fits the interval arithmetic
+};
+
+// What to check once the unknown of a step has its digit.
+struct Check {
+    enum Kind : std::uint8_t {
+        Modular, // left ≡ right modulo base^(level + 1), from the words' low level + 1 digits
+        Bounds,  // left − right can still be 0, given the ranges of the undecided cells
+        Exact,   // every unknown of the equation is decided: left = right exactly
+    };
+    Kind kind = Exact;
+    int equation = 0;
+    int level = 0; // Modular only
+};
+
+struct Step {
+    int unknown = 0;
+    std::vector<Check> checks; // in the order to run them: modular by level, exact, bounds
+};
+
+// A line of an equation puzzle as written, for printing a solution.
+struct LineItem {
+    enum Kind : std::uint8_t { WordItem, OperatorItem, OpenItem, CloseItem };
+    Kind kind = WordItem;
+    int word = 0;    // WordItem: index into words
+    char symbol = 0; // OperatorItem: '+', '-', '*', '/' or '='
+};
+
+// The rows of a long-multiplication layout (indices into words).
+struct LayoutRows {
+    int multiplicand = 0;
+    int multiplier = 0;
+    std::vector<int> partials; // from the multiplier's units digit up; empty for one digit
+    int product = 0;
+};
+
+// A source equation for the reference semantics: programs over the words as written.
+struct SourceEquation {
+    Program left;
+    Program right;
+};
+
+struct CompiledPuzzle {
+    Rules rules;
+    int symbolCount = 0;
+    int hiddenCount = 0;
+    std::vector<std::string> symbolTexts; // folded, code page 932
+    std::vector<Word> words;   // the words as written first, then words the layout derives
+    int writtenWordCount = 0;  // words 0 .. writtenWordCount - 1 are as written
+    std::vector<int> minDigit; // per unknown: 1 when it heads a written word (and the rules
+                               // forbid leading zeros), else 0
+
+    // As written, for rendering and for the reference.
+    bool layout = false;
+    std::vector<std::vector<LineItem>> lines;    // equation lines (not for a layout)
+    LayoutRows layoutRows;                       // layout only
+    std::vector<SourceEquation> sourceEquations; // equation lines (not for a layout)
+
+    // The search's view.
+    std::vector<Equation> equations;
+    std::vector<Step> plan;        // every unknown once, in the order the search decides
+    std::vector<Check> rootChecks; // checks that need no unknown: run once before the search
+};
+
+// Compiles the search's equations and plan; called by the parser once the words are read.
+void compileSearchPlan(CompiledPuzzle& puzzle);
+
+} // namespace veltrum::equation::detail

@@ -1,0 +1,176 @@
+#include "equation/engine.h"
+#include "equation/equationtext.h"
+#include "support/sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace veltrum::equation {
+namespace {
+
+using veltrum::testing::sjis;
+
+std::vector<std::string> toCp932(const std::vector<std::string>& utf8Lines) {
+    std::vector<std::string> lines;
+    for (const auto& line : utf8Lines) {
+        lines.push_back(sjis(line));
+    }
+    return lines;
+}
+
+ParseResult parseUtf8(const std::vector<std::string>& utf8Lines, Rules rules = {}) {
+    const auto lines = toCp932(utf8Lines);
+    return parsePuzzle(lines, rules);
+}
+
+struct FaultCase {
+    const char* name;
+    std::vector<std::string> lines;
+    Rules rules;
+    int line;
+    int column;
+    std::string_view message;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BadInput : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(BadInput, IsRefusedWithWhereAndWhy) {
+    const FaultCase& c = GetParam();
+    const ParseResult result = parseUtf8(c.lines, c.rules);
+    ASSERT_TRUE(result.error) << "parsed without a fault";
+    EXPECT_FALSE(result.puzzle);
+    EXPECT_EQ(result.error->line, c.line);
+    EXPECT_EQ(result.error->column, c.column);
+    EXPECT_EQ(result.error->message, c.message);
+}
+
+const std::string longWord(32, 'A');
+const std::vector<std::string> fifteenEquations(15, "A + B = C");
+
+INSTANTIATE_TEST_SUITE_P(
+    Equations, BadInput,
+    ::testing::Values(
+        FaultCase{"OperatorWithoutRight", {"A + = B"}, {}, 1, 3, text::operatorWithoutRight},
+        FaultCase{"OperatorAtLineEnd", {"A = B +"}, {}, 1, 7, text::operatorWithoutRight},
+        FaultCase{"OperatorAtStart", {"+A = B"}, {}, 1, 1, text::operatorWithoutLeft},
+        FaultCase{"OperatorAfterOpen", {"(*A) = B"}, {}, 1, 2, text::operatorWithoutLeft},
+        FaultCase{"DoubleEquals", {"A == B"}, {}, 1, 4, text::doubleEquals},
+        FaultCase{"SecondEquals", {"A = B = C"}, {}, 1, 7, text::secondEquals},
+        FaultCase{"NoEquals", {"A + B"}, {}, 1, 6, text::missingEquals},
+        FaultCase{"EmptyLeft", {"= B"}, {}, 1, 1, text::emptyLeftSide},
+        FaultCase{"EmptyRight", {"A ="}, {}, 1, 3, text::emptyRightSide},
+        FaultCase{"UnclosedAtEquals", {"(A + B = C"}, {}, 1, 1, text::unclosedParenthesis},
+        FaultCase{"UnclosedAtEnd", {"A = (B + C"}, {}, 1, 5, text::unclosedParenthesis},
+        FaultCase{"Unopened", {"A + B) = C"}, {}, 1, 6, text::unopenedParenthesis},
+        FaultCase{"EmptyParentheses", {"() = A"}, {}, 1, 1, text::emptyParentheses},
+        FaultCase{"TwoWords", {"AB CD = E"}, {}, 1, 4, text::missingOperator},
+        FaultCase{"WordThenParenthesis", {"A(B) = C"}, {}, 1, 2, text::missingOperator},
+        FaultCase{"HalfWidthKana", {"A + ｱ = B"}, {}, 1, 5, text::notASymbol},
+        FaultCase{"Tilde", {"A~B = C"}, {}, 1, 2, text::notASymbol},
+        FaultCase{"FullWidthColumns", {"ＡＢ＋＝Ｃ"}, {}, 1, 3, text::operatorWithoutRight},
+        FaultCase{"LinesCountBlankAndComment",
+                  {"# note", "", "A = B", "A + = B"},
+                  {},
+                  4,
+                  3,
+                  text::operatorWithoutRight},
+        FaultCase{"WordTooLong", {"B = " + longWord}, {}, 1, 5, text::wordTooLong},
+        FaultCase{"FifteenEquations", fifteenEquations, {}, 15, 1, text::tooManyEquations},
+        FaultCase{"DigitAboveBase", {"A + 9 = B"}, {8, false}, 1, 5, text::digitNotInBase},
+        FaultCase{"MoreSymbolsThanBase", {"A + B = C"}, {2, false}, 1, 9, text::tooManySymbols},
+        FaultCase{"Nothing", {"", "# only a comment", "   "}, {}, 0, 0, text::noEquation},
+        FaultCase{"BaseOutOfRange", {"A = B"}, {37, false}, 0, 0, text::baseOutOfRange}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BadInput,
+    ::testing::Values(
+        FaultCase{"PartialMissing",
+                  {"ABC", "× DE", "----", "FGH", "----", "IJKL"},
+                  {},
+                  5,
+                  1,
+                  text::layoutPartialMissing},
+        FaultCase{"PartialsLeftOut",
+                  {"ABC", "× DE", "-----", "FGHIJ"},
+                  {},
+                  4,
+                  1,
+                  text::layoutPartialMissing},
+        FaultCase{"PartialExtra",
+                  {"ABC", "× DE", "----", "FGH", "IJK", "ABC", "----", "IJKL"},
+                  {},
+                  6,
+                  1,
+                  text::layoutPartialExtra},
+        FaultCase{"PartialForOneDigit",
+                  {"ABC", "×D", "---", "EFG", "---", "EFG"},
+                  {},
+                  4,
+                  1,
+                  text::layoutPartialExtra},
+        FaultCase{"NoMultiplierRow",
+                  {"ABC", "DE", "---", "FGH"},
+                  {},
+                  2,
+                  1,
+                  text::layoutMultiplierMissing},
+        FaultCase{"NoProduct",
+                  {"AB", "×CD", "---", "EF", "GH", "---"},
+                  {},
+                  6,
+                  4,
+                  text::layoutProductMissing},
+        FaultCase{"ExtraLine", {"AB", "×C", "--", "DE", "F"}, {}, 5, 1, text::layoutExtraLine},
+        FaultCase{
+            "OperatorInRow", {"A+B", "×C", "--", "DE"}, {}, 1, 2, text::layoutRowNotOneNumber}));
+
+TEST(EquationParser, FoldsSymbolsAsTheAdditionReaderAndNumbersThemInOrder) {
+    // Half-width and full-width forms of one letter are one symbol, a full-width digit is a
+    // digit, x and ー are symbols, and case matters as it does in the addition reader.
+    const ParseResult result =
+        parseUtf8({"ＳＥＮＤ + MORE = ＭＯＮＥＹ", "x * ラー = a + Ａ + ３"}, {16, false});
+    ASSERT_FALSE(result.error) << result.error->message;
+    const Puzzle& puzzle = *result.puzzle;
+    std::vector<std::string> names;
+    for (int s = 0; s < puzzle.symbolCount(); ++s) {
+        names.push_back(puzzle.symbolText(s));
+    }
+    EXPECT_EQ(names, toCp932({"Ｓ", "Ｅ", "Ｎ", "Ｄ", "Ｍ", "Ｏ", "Ｒ", "Ｙ", "ｘ", "ラ", "ー",
+                              "ａ", "Ａ"}));
+    EXPECT_EQ(puzzle.hiddenCount(), 0);
+    EXPECT_FALSE(puzzle.isLayout());
+}
+
+TEST(EquationParser, AcceptsEveryOperatorSpelling) {
+    const std::vector<std::string> spellings = {"A+B-C*D/E=F", "Ａ＋Ｂ－Ｃ＊Ｄ／Ｅ＝Ｆ",
+                                                "A＋B−C×D÷E＝F", "（A+B）*C=D", "(A + B) * C = D"};
+    for (const auto& line : spellings) {
+        const ParseResult result = parseUtf8({line});
+        EXPECT_FALSE(result.error) << line << ": " << result.error->message;
+    }
+}
+
+TEST(EquationParser, HiddenDigitsAreSeparateUnknownsNamedInOrder) {
+    const ParseResult result = parseUtf8({"□A + ？ = ?B"});
+    ASSERT_FALSE(result.error) << result.error->message;
+    EXPECT_EQ(result.puzzle->symbolCount(), 2);
+    EXPECT_EQ(result.puzzle->hiddenCount(), 3);
+    EXPECT_EQ(result.puzzle->unknownName(2), sjis("□1"));
+    EXPECT_EQ(result.puzzle->unknownName(4), sjis("□3"));
+}
+
+TEST(EquationParser, ErrorTextNamesLineAndColumn) {
+    const ParseError error{3, 5, std::string(text::missingEquals)};
+    EXPECT_EQ(error.text(), sjis("3行目 5文字目: 等号（＝）がありません。"));
+    const ParseError whole{0, 0, std::string(text::noEquation)};
+    EXPECT_EQ(whole.text(), sjis("式がありません。"));
+}
+
+} // namespace
+} // namespace veltrum::equation

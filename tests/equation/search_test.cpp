@@ -1,0 +1,204 @@
+#include "equation/engine.h"
+#include "support/equationreference.h"
+#include "support/sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace veltrum::equation {
+namespace {
+
+using veltrum::testing::sjis;
+
+Puzzle parsed(const std::vector<std::string>& utf8Lines, Rules rules = {}) {
+    std::vector<std::string> lines;
+    for (const auto& line : utf8Lines) {
+        lines.push_back(sjis(line));
+    }
+    ParseResult result = parsePuzzle(lines, rules);
+    if (result.error) {
+        throw std::runtime_error("puzzle does not parse: " + result.error->text());
+    }
+    return *result.puzzle;
+}
+
+std::vector<std::string> allLines(const Puzzle& puzzle, const SearchOptions& options = {}) {
+    std::vector<std::string> lines;
+    forEachSolution(
+        puzzle,
+        [&](const FoundSolution& found) {
+            lines.push_back(solutionLine(found.puzzle, found.digits));
+            return true;
+        },
+        options);
+    return lines;
+}
+
+struct KnownCase {
+    const char* name;
+    std::vector<std::string> lines;
+    Rules rules;
+    std::vector<std::string> solutions; // every solution line, in order (code page 932 = ASCII)
+};
+
+void PrintTo(const KnownCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KnownAnswers : public ::testing::TestWithParam<KnownCase> {};
+
+TEST_P(KnownAnswers, SolutionsInOrder) {
+    const KnownCase& c = GetParam();
+    const Puzzle puzzle = parsed(c.lines, c.rules);
+    std::vector<std::string> expected;
+    for (const auto& line : c.solutions) {
+        expected.push_back(sjis(line));
+    }
+    EXPECT_EQ(allLines(puzzle), expected);
+    EXPECT_EQ(countSolutions(puzzle, 0).count, static_cast<std::int64_t>(c.solutions.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Puzzles, KnownAnswers,
+    ::testing::Values(
+        KnownCase{"SendMoreMoney", {"SEND + MORE = MONEY"}, {}, {"9567 + 1085 = 10652"}},
+        KnownCase{"FullWidthSubtraction",
+                  {"ＳＩＸＴＹ − ＴＥＮ − ＴＥＮ ＝ ＦＯＲＴＹ"},
+                  {},
+                  {"31486 - 850 - 850 = 29786"}},
+        // 6 = B × C, the symbols distinct from each other but free to equal the digit 6.
+        KnownCase{"ExactDivision",
+                  {"6 / B = C"},
+                  {},
+                  {"6 / 1 = 6", "6 / 2 = 3", "6 / 3 = 2", "6 / 6 = 1"}},
+        KnownCase{"DivisionLeavingARemainder", {"7 ÷ 2 = C"}, {}, {}},
+        KnownCase{"DivisionByZeroNeverHolds",
+                  {"0 / A = 0"},
+                  {10, true},
+                  {"0 / 1 = 0", "0 / 2 = 0", "0 / 3 = 0", "0 / 4 = 0", "0 / 5 = 0", "0 / 6 = 0",
+                   "0 / 7 = 0", "0 / 8 = 0", "0 / 9 = 0"}},
+        KnownCase{
+            "PrecedenceAndParentheses",
+            {"(A + 1) * 2 = B + 2 * 3"},
+            {},
+            {"(3 + 1) * 2 = 2 + 2 * 3", "(5 + 1) * 2 = 6 + 2 * 3", "(6 + 1) * 2 = 8 + 2 * 3"}},
+        KnownCase{"LeadingZeroAllowed", {"A + B = 1"}, {10, true}, {"0 + 1 = 1", "1 + 0 = 1"}},
+        KnownCase{"LeadingZeroRefused", {"A + B = 1"}, {}, {}},
+        KnownCase{"HiddenDigitMayBeZeroInsideAWord", {"□ + 1 = 1□"}, {}, {"9 + 1 = 10"}},
+        KnownCase{"HiddenDigitNeverZeroAlone", {"□ + □ = 1"}, {}, {}},
+        KnownCase{
+            "HiddenDigitZeroWhenAllowed", {"□ + □ = 1"}, {10, true}, {"0 + 1 = 1", "1 + 0 = 1"}},
+        KnownCase{"SymbolsBeforeHiddenDigitsInTheOrder",
+                  {"A? = ?A", "A + 1 = B"},
+                  {},
+                  {"11 = 11 ; 1 + 1 = 2", "22 = 22 ; 2 + 1 = 3", "33 = 33 ; 3 + 1 = 4",
+                   "44 = 44 ; 4 + 1 = 5", "55 = 55 ; 5 + 1 = 6", "66 = 66 ; 6 + 1 = 7",
+                   "77 = 77 ; 7 + 1 = 8", "88 = 88 ; 8 + 1 = 9"}},
+        KnownCase{"Base16DigitsAsLetters", {"F + 1 = A0"}, {16, true}, {"F + 1 = 10"}},
+        KnownCase{"Base16",
+                  {"A + A = 1E"},
+                  {16, false},
+                  {"8 + 8 = 10", "9 + 9 = 12", "A + A = 14", "B + B = 16", "C + C = 18",
+                   "D + D = 1A", "E + E = 1C", "F + F = 1E"}},
+        KnownCase{"LongMultiplicationLayout",
+                  {"  1□3", "×  4□", "-----", "  □15", " 4□2", "-----", " 55□5"},
+                  {},
+                  {"123 ; × 45 ; 615 ; 492 ; 5535"}},
+        KnownCase{"OneDigitMultiplierLayout",
+                  {"1□", "× □", "--", "3□"},
+                  {},
+                  {"10 ; × 3 ; 30", "11 ; × 3 ; 33", "12 ; × 3 ; 36", "13 ; × 3 ; 39",
+                   "15 ; × 2 ; 30", "16 ; × 2 ; 32", "17 ; × 2 ; 34", "18 ; × 2 ; 36",
+                   "19 ; × 2 ; 38"}}));
+
+TEST(EquationSearch, LayoutRowsShowTheFilledColumnLayout) {
+    const Puzzle puzzle = parsed({"1□3", "×4□", "----", "□15", "4□2", "----", "55□5"});
+    std::vector<std::vector<std::string>> rows;
+    forEachSolution(puzzle, [&](const FoundSolution& found) {
+        rows.push_back(solutionRows(puzzle, found.digits));
+        return true;
+    });
+    ASSERT_EQ(rows.size(), 1u);
+    const std::vector<std::string> expected = {
+        "  123",      //
+        sjis("× 45"), //
+        "-----",      //
+        "  615",      //
+        " 492",       //
+        "-----",      //
+        " 5535",
+    };
+    EXPECT_EQ(rows[0], expected);
+}
+
+// More solutions than the search keeps at once: they must still come in order, each once.
+TEST(EquationSearch, ManySolutionsStreamInOrder) {
+    const Puzzle puzzle = parsed({"ABCDEF - ABCDEF = 0"});
+    std::int64_t count = 0;
+    Assignment previous;
+    bool ascending = true;
+    const StreamResult result = forEachSolution(puzzle, [&](const FoundSolution& found) {
+        Assignment current(found.digits.begin(), found.digits.end());
+        ascending = ascending && (count == 0 || previous < current) && found.number == count + 1;
+        previous = std::move(current);
+        ++count;
+        return true;
+    });
+    EXPECT_TRUE(ascending);
+    EXPECT_EQ(count, 9 * 9 * 8 * 7 * 6 * 5);
+    EXPECT_EQ(result.delivered, count);
+    EXPECT_FALSE(result.limitReached || result.stoppedEarly || result.cancelled);
+}
+
+TEST(EquationSearch, LimitStopAndCancel) {
+    const Puzzle puzzle = parsed({"ABCDE - ABCDE = 0"});
+    const auto all = veltrum::testing::referenceSolutions(puzzle);
+
+    SearchOptions limited;
+    limited.limit = 3;
+    std::vector<Assignment> firstThree;
+    const StreamResult stream = forEachSolution(
+        puzzle,
+        [&](const FoundSolution& found) {
+            firstThree.emplace_back(found.digits.begin(), found.digits.end());
+            return true;
+        },
+        limited);
+    EXPECT_TRUE(stream.limitReached);
+    EXPECT_EQ(firstThree, std::vector<Assignment>(all.begin(), all.begin() + 3));
+    const CountResult three = countSolutions(puzzle, 3);
+    EXPECT_EQ(three.count, 3);
+    EXPECT_TRUE(three.limitReached);
+
+    int calls = 0;
+    const StreamResult stopped =
+        forEachSolution(puzzle, [&](const FoundSolution&) { return ++calls < 2; });
+    EXPECT_TRUE(stopped.stoppedEarly);
+    EXPECT_EQ(stopped.delivered, 2);
+
+    std::atomic<bool> cancel{true};
+    SearchOptions cancelled;
+    cancelled.cancel = &cancel;
+    EXPECT_TRUE(forEachSolution(
+                    puzzle, [](const FoundSolution&) { return true; }, cancelled)
+                    .cancelled);
+    EXPECT_TRUE(countSolutions(puzzle, 0, cancelled).cancelled);
+}
+
+TEST(EquationSearch, ProgressRisesToOne) {
+    const Puzzle puzzle = parsed({"ABCDEFG - ABCDEFG = 0"});
+    std::vector<double> fractions;
+    SearchOptions options;
+    options.progress = [&](const Progress& progress) { fractions.push_back(progress.fraction); };
+    forEachSolution(
+        puzzle, [](const FoundSolution&) { return true; }, options);
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_EQ(fractions.back(), 1.0);
+}
+
+} // namespace
+} // namespace veltrum::equation
