@@ -10,6 +10,7 @@
 #include "fonts.h"
 #include "helpwindow.h"
 #include "memoedit.h"
+#include "numberbox.h"
 #include "uitext.h"
 #include "userdialogs.h"
 
@@ -107,6 +108,20 @@ bool inNavigationFrame(Button button) {
     return button >= Button::Button4 && button <= Button::Button7;
 }
 
+// Memo4 and Memo6, the boxes without scroll bars, hold one number each.
+MemoEdit* createMemo(const MemoLayout& layout, QWidget* client) {
+    if (!layout.verticalScrollBar) {
+        return new NumberBox(client);
+    }
+    const Qt::Alignment alignment =
+        layout.wrap == MemoEdit::Wrap::AtRightEdge ? Qt::AlignRight : Qt::AlignLeft;
+    auto* edit = new MemoEdit(layout.wrap, alignment, client);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setHorizontalScrollBarPolicy(
+        layout.wrap == MemoEdit::Wrap::Never ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    return edit;
+}
+
 } // namespace
 
 QIcon applicationIcon() {
@@ -148,21 +163,11 @@ TForm1::~TForm1() = default;
 
 void TForm1::createMemos(QWidget* client) {
     for (const MemoLayout& layout : memoLayouts) {
-        const Qt::Alignment alignment =
-            layout.wrap == MemoEdit::Wrap::AtRightEdge ? Qt::AlignRight : Qt::AlignLeft;
-        auto* edit = new MemoEdit(layout.wrap, alignment, client);
+        MemoEdit* edit = createMemo(layout, client);
         edit->setObjectName(QLatin1String(layout.name));
         edit->setGeometry(layout.geometry);
         edit->setFont(fontOf(layout.face, layout.pixelSize));
-        edit->setVerticalScrollBarPolicy(layout.verticalScrollBar ? Qt::ScrollBarAlwaysOn
-                                                                  : Qt::ScrollBarAlwaysOff);
-        edit->setHorizontalScrollBarPolicy(
-            layout.wrap == MemoEdit::Wrap::Never ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         edit->setFocusPolicy(layout.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-        if (!layout.verticalScrollBar) {
-            // The one-line number boxes: no room for a margin around the digits.
-            edit->document()->setDocumentMargin(0);
-        }
         m_memos[static_cast<std::size_t>(layout.memo)] = edit;
     }
 }

@@ -33,6 +33,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Gives a widget that was never shown its size, so that its text wraps as it will on screen.
+    void settleGeometry() const;
 
 private:
     // One displayed line of a wrapping memo: a piece of a block of the document.
@@ -43,7 +45,6 @@ private:
     };
 
     const std::vector<LineSpan>& wrappedLines() const;
-    void settleGeometry() const;
 
     Wrap m_wrap;
     mutable std::vector<LineSpan> m_lines; // the wrapped lines, rebuilt when m_linesStale

@@ -75,6 +75,8 @@ private slots:
     void solutionView_data();
     void solutionView();
     void navigationAcrossThreeSolutions();
+    void numberBoxes_data();
+    void numberBoxes();
     void clearLeavesNavigationInert();
     void memoLines_data();
     void memoLines();
@@ -333,6 +335,59 @@ void MainWindowTest::navigationAcrossThreeSolutions() {
         QCOMPARE(driver.memoText(2), QString::fromLatin1(step.view));
     }
     QCOMPARE(driver.memo(3)->toPlainText(), QStringLiteral("3個の解があります。\n\n"));
+}
+
+// Every count up to 10! = 3,628,800 stands whole on one line inside its box, its baseline level
+// with the label beside it; a number that fits at the box's own font is drawn in that font.
+void MainWindowTest::numberBoxes_data() {
+    QTest::addColumn<int>("memo");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("inOwnFont");
+
+    const char* const boxes[] = {"Memo4", "Memo6"};
+    const char* const numbers[] = {"9", "99", "999", "9999", "99999", "999999", "3628800"};
+    for (int box = 0; box < 2; ++box) {
+        for (int digits = 1; digits <= 7; ++digits) {
+            QTest::addRow("%s, %d digits", boxes[box], digits)
+                << (box == 0 ? 4 : 6) << numbers[digits - 1] << (digits <= 4);
+        }
+    }
+}
+
+void MainWindowTest::numberBoxes() {
+    QFETCH(int, memo);
+    QFETCH(QString, number);
+    QFETCH(bool, inOwnFont);
+    FormDriver driver;
+    veltrum::WindowOperations& window = driver.form;
+    const auto which = static_cast<veltrum::Memo>(memo - 1);
+    window.setMemoText(which, number.toStdString());
+    QTest::qWait(0);
+
+    QCOMPARE(window.memoLineCount(which), 1);
+    QCOMPARE(QString::fromStdString(window.memoLine(which, 0)), number);
+
+    QPlainTextEdit* box = driver.memo(memo);
+    const QTextLayout* layout = box->document()->firstBlock().layout();
+    QCOMPARE(layout->lineCount(), 1);
+    const QTextLine line = layout->lineAt(0);
+    const QRect viewport = box->viewport()->geometry();
+    QVERIFY2(line.x() >= 0 && line.x() + line.naturalTextWidth() <= viewport.width(),
+             qPrintable(QStringLiteral("%1 + %2 in %3")
+                            .arg(line.x())
+                            .arg(line.naturalTextWidth())
+                            .arg(viewport.width())));
+    QVERIFY(line.y() + line.ascent() <= viewport.height());
+
+    const QLabel* label = driver.find<QLabel>(QStringLiteral("Label3"));
+    const qreal baseline = viewport.top() + line.y() + line.ascent();
+    const qreal labelBaseline = label->y() + QFontMetricsF(label->font()).ascent();
+    QVERIFY2(qAbs(box->y() + baseline - labelBaseline) <= 1.5,
+             qPrintable(QStringLiteral("%1 / %2").arg(box->y() + baseline).arg(labelBaseline)));
+
+    if (inOwnFont) {
+        QCOMPARE(box->document()->defaultFont().pixelSize(), box->font().pixelSize());
+    }
 }
 
 void MainWindowTest::clearLeavesNavigationInert() {
