@@ -1,8 +1,8 @@
 // Starts the application, creates the main window (with its hidden about box) and runs the
 // message loop until the window is closed. The program always ends with exit code 0.
 #include "ui/exceptionmessage.h"
-#include "ui/fonts.h"
 #include "ui/mainwindow.h"
+#include "ui/startup.h"
 #include "ui/userdialogs.h"
 
 #include <QApplication>
@@ -10,10 +10,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     try {
-        QApplication::setApplicationDisplayName(QStringLiteral("Veltrum"));
-        QApplication::setWindowIcon(veltrum::applicationIcon());
-        QApplication::setDesktopFileName(QStringLiteral("veltrum"));
-        veltrum::fonts::installSubstitutes();
+        veltrum::startApplication(app);
 
         veltrum::TForm1 Form1;
         Form1.show();

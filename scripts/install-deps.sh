@@ -10,7 +10,7 @@ apt-get update
 apt-get install -y --no-install-recommends \
     build-essential cmake pkg-config git \
     libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev \
-    qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev \
+    qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n \
     fonts-ipafont-gothic fontconfig \
     xvfb xauth x11-utils xdotool imagemagick \
     clang-14 libclang-rt-14-dev clang-format \

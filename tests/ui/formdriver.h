@@ -2,9 +2,10 @@
 #pragma once
 
 #include "scripteddialogs.h"
-#include "ui/fonts.h"
 #include "ui/mainwindow.h"
+#include "ui/startup.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,10 +61,9 @@ public:
     bool exposed = false;
 };
 
-// Installs the font substitutes once, as the program does at start-up.
+// Sets up the application as the program does at start-up.
 inline void startLikeTheProgram() {
-    QApplication::setApplicationDisplayName(QStringLiteral("Veltrum"));
-    fonts::installSubstitutes();
+    startApplication(*qApp);
 }
 
 } // namespace veltrum::testing
