@@ -1,6 +1,6 @@
 #include "equationsearch.h"
 
-#include "digitrank.h"
+#include "digitcode.h"
 #include "suffixequation.h"
 
 #include <algorithm>
@@ -218,13 +218,13 @@ DecidingOrder decidingOrder(const PuzzleGrid& grid) {
 }
 
 std::uint32_t orderKey(std::span<const int> letterDigit, const DecidingOrder& order) {
-    return rankDigits(static_cast<int>(order.size()), [&](int i) {
+    return encodeDigits(static_cast<int>(order.size()), [&](int i) {
         return letterDigit[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
     });
 }
 
 void digitsFromOrderKey(std::uint32_t key, const DecidingOrder& order, std::span<int> letterDigit) {
-    unrankDigits(key, static_cast<int>(order.size()), [&](int i, int digit) {
+    decodeDigits(key, static_cast<int>(order.size()), [&](int i, int digit) {
         letterDigit[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = digit;
     });
 }

@@ -22,8 +22,8 @@ using DecidingOrder = std::vector<int>;
 
 DecidingOrder decidingOrder(const PuzzleGrid& grid);
 
-// Rank of a solution among all assignments of distinct digits to the letters taken in the
-// deciding order: ascending keys are the column search's order of solutions.
+// The letters' digits taken in the deciding order, as a digit code (digitcode.h): ascending
+// keys are the column search's order of solutions.
 std::uint32_t orderKey(std::span<const int> letterDigit, const DecidingOrder& order);
 
 // Inverse of orderKey: fills letterDigit (indexed by letter number).

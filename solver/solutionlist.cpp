@@ -1,36 +1,25 @@
 #include "solutionlist.h"
 
-#include "digitrank.h"
+#include "digitcode.h"
 
 #include <cassert>
 
 namespace veltrum {
-namespace {
-
-// Letters 1 .. letterCount in order of their numbers.
-std::uint32_t packDigits(std::span<const int> letterDigit) {
-    return rankDigits(static_cast<int>(letterDigit.size()) - 1,
-                      [&](int i) { return letterDigit[static_cast<std::size_t>(i) + 1]; });
-}
-
-LetterDigits unpackDigits(std::uint32_t code, int letterCount) {
-    LetterDigits digits;
-    digits.fill(-1);
-    unrankDigits(code, letterCount, [&](int i, int digit) { digits[i + 1] = digit; });
-    return digits;
-}
-
-} // namespace
 
 void SolutionList::recordSolution(std::span<const int> letterDigit) {
     if (m_size == 0) {
         m_letterCount = static_cast<int>(letterDigit.size()) - 1;
     }
     assert(static_cast<int>(letterDigit.size()) - 1 == m_letterCount);
-    if ((m_size >> chunkBits) == m_chunks.size()) {
-        m_chunks.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(chunkSize));
+    const std::uint32_t code = encodeDigits(
+        m_letterCount, [&](int i) { return letterDigit[static_cast<std::size_t>(i) + 1]; });
+    if ((m_size & (chunkSize - 1)) == 0 && (m_size >> chunkBits) == m_chunks.size()) {
+        m_chunks.emplace_back();
+        if (m_size != 0) {
+            m_chunks.back().reserve(chunkSize);
+        }
     }
-    m_chunks[m_size >> chunkBits][m_size & (chunkSize - 1)] = packDigits(letterDigit);
+    m_chunks.back().push_back(code);
     ++m_size;
     ++solutionCount;
 }
@@ -71,7 +60,11 @@ bool SolutionList::goNext() {
 
 LetterDigits SolutionList::letterDigits(std::size_t index) const {
     assert(index < m_size);
-    return unpackDigits(m_chunks[index >> chunkBits][index & (chunkSize - 1)], m_letterCount);
+    LetterDigits digits;
+    digits.fill(-1);
+    decodeDigits(m_chunks[index >> chunkBits][index & (chunkSize - 1)], m_letterCount,
+                 [&](int i, int digit) { digits[static_cast<std::size_t>(i) + 1] = digit; });
+    return digits;
 }
 
 void appendRowDigitText(std::string& out, const GridRow& row, const LetterDigits& digits) {

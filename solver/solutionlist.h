@@ -1,9 +1,9 @@
 // Every solution of the last search, in the order found, with a current record for the view.
 //
-// A solution is kept as the digits of its letters only, packed into one 32-bit number (the
-// rank of the letters' distinct digits among all such assignments, below 10!), so that even
-// the 3,628,800 solutions of the largest puzzles take about 14 MB. The digit text of a row is
-// rendered from the grid when a solution is shown or written.
+// A solution is kept as the digits of its letters only, as one 32-bit digit code
+// (digitcode.h), so that even the 3,628,800 solutions of the largest puzzles take about 14 MB
+// and a record decodes with a few multiplications. The digit text of a row is rendered from
+// the grid when a solution is shown or written.
 #pragma once
 
 #include "puzzlegrid.h"
@@ -59,10 +59,12 @@ private:
     static constexpr std::size_t chunkBits = 16;
     static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
 
-    std::vector<std::unique_ptr<std::uint32_t[]>> m_chunks; // packed solutions, chunkSize each
-    std::size_t m_size = 0;                                 // records held
-    std::size_t m_current = none;                           // current record or none
-    int m_letterCount = 0; // letters per solution, fixed by the first record of a search
+    // Digit codes of letters 1 .. m_letterCount, chunkSize to a chunk. The first chunk grows as
+    // needed, so the usual solve of a few solutions allocates a few bytes, not a whole chunk.
+    std::vector<std::vector<std::uint32_t>> m_chunks;
+    std::size_t m_size = 0;       // records held
+    std::size_t m_current = none; // current record or none
+    int m_letterCount = 0;        // letters per solution, fixed by the first record
 };
 
 // Digit text of one row for the given letter digits: one character '0' .. '9' per character

@@ -1,7 +1,10 @@
 #include "solver/solutionlist.h"
 
+#include "solver/digitcode.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <random>
 
@@ -34,6 +37,37 @@ TEST(SolutionList, PacksEveryAssignmentLosslessly) {
             for (int letter = 1; letter <= letters; ++letter) {
                 ASSERT_EQ(unpacked[letter], recorded[i][letter]);
             }
+        }
+    }
+}
+
+// The equation search sorts its solutions by code: codes must ascend exactly as the digit
+// sequences do, at every length, ten digits (whose last is not stored) included.
+TEST(DigitCode, CodesAscendInTheOrderOfTheSequencesAndDecodeBack) {
+    std::mt19937 random(11);
+    for (int count = 0; count <= 10; ++count) {
+        std::vector<std::vector<int>> sequences;
+        for (int i = 0; i < 300; ++i) {
+            std::vector<int> digits(10);
+            std::iota(digits.begin(), digits.end(), 0);
+            std::shuffle(digits.begin(), digits.end(), random);
+            digits.resize(static_cast<std::size_t>(count));
+            sequences.push_back(digits);
+        }
+        std::sort(sequences.begin(), sequences.end());
+        std::uint32_t previous = 0;
+        for (std::size_t i = 0; i < sequences.size(); ++i) {
+            const std::vector<int>& digits = sequences[i];
+            const std::uint32_t code =
+                encodeDigits(count, [&](int at) { return digits[static_cast<std::size_t>(at)]; });
+            if (i > 0) {
+                ASSERT_EQ(code > previous, digits != sequences[i - 1]) << "length " << count;
+            }
+            previous = code;
+            std::vector<int> decoded(static_cast<std::size_t>(count), -1);
+            decodeDigits(code, count,
+                         [&](int at, int digit) { decoded[static_cast<std::size_t>(at)] = digit; });
+            ASSERT_EQ(decoded, digits);
         }
     }
 }
