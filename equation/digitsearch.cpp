@@ -33,6 +33,19 @@ DigitSearch::DigitSearch(const CompiledPuzzle& puzzle)
     }
     m_stack.resize(longestProgram);
     m_low.resize(puzzle.words.size() * static_cast<std::size_t>(m_levels));
+    m_linearSum.resize(puzzle.equations.size() * static_cast<std::size_t>(m_levels));
+    m_boundsRuns.resize(static_cast<std::size_t>(puzzle.boundsSlots));
+    m_boundsCuts.resize(static_cast<std::size_t>(puzzle.boundsSlots));
+}
+
+bool DigitSearch::boundsWorthChecking(const Check& check) {
+    constexpr std::uint64_t trial = 4096; // runs before judging
+    const auto slot = static_cast<std::size_t>(check.slot);
+    if (m_boundsRuns[slot] >= trial && m_boundsCuts[slot] * 64 < m_boundsRuns[slot]) {
+        return false;
+    }
+    ++m_boundsRuns[slot];
+    return true;
 }
 
 bool DigitSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& found,
@@ -101,7 +114,10 @@ bool DigitSearch::passes(const std::vector<Check>& checks) {
             holds = modularHolds(check);
             break;
         case Check::Bounds:
-            holds = boundsAdmitZero(check);
+            holds = !boundsWorthChecking(check) || boundsAdmitZero(check);
+            if (!holds) {
+                ++m_boundsCuts[static_cast<std::size_t>(check.slot)];
+            }
             break;
         case Check::Exact:
             holds = exactHolds(check);
@@ -115,8 +131,73 @@ bool DigitSearch::passes(const std::vector<Check>& checks) {
 }
 
 // Pre: the level - 1 check of the same equation ran since its words' lower digits were set.
+bool DigitSearch::linearModularHolds(const Check& check) {
+    const LinearForm& form = m_puzzle.equations[static_cast<std::size_t>(check.equation)].form;
+    const auto level = static_cast<std::size_t>(check.level);
+    const std::uint64_t whole = m_power[static_cast<std::size_t>(m_levels)];
+    std::uint64_t* sums =
+        &m_linearSum[static_cast<std::size_t>(check.equation) * static_cast<std::size_t>(m_levels)];
+    std::uint64_t sum = level == 0 ? 0 : sums[level - 1];
+    for (std::size_t t = level == 0 ? 0 : form.levelEnd[level - 1]; t < form.levelEnd[level]; ++t) {
+        const LinearTerm& term = form.terms[t];
+        sum +=
+            term.byDigit[static_cast<std::size_t>(m_digit[static_cast<std::size_t>(term.unknown)])];
+        if (sum >= whole) {
+            sum -= whole;
+        }
+    }
+    sums[level] = sum;
+    sum += form.constantModulo;
+    if (sum >= whole) {
+        sum -= whole;
+    }
+    return sum % m_power[level + 1] == 0;
+}
+
+__int128 DigitSearch::linearValue(const Equation& equation) const {
+    __int128 value = equation.form.constant;
+    for (const LinearTerm& term : equation.form.terms) {
+        value += term.coefficient * m_digit[static_cast<std::size_t>(term.unknown)];
+    }
+    return value;
+}
+
+bool DigitSearch::linearBoundsAdmitZero(const Equation& equation) const {
+    const std::uint64_t free = m_allDigits & ~m_used;
+    __int128 low = equation.form.constant;
+    __int128 high = low;
+    for (const LinearTerm& term : equation.form.terms) {
+        const auto u = static_cast<std::size_t>(term.unknown);
+        int least = m_digit[u];
+        int most = least;
+        if (least < 0) {
+            least = m_puzzle.minDigit[u];
+            most = m_base - 1;
+            if (u < static_cast<std::size_t>(m_puzzle.symbolCount)) {
+                const std::uint64_t open = free & ~((1ULL << least) - 1);
+                if (open == 0) {
+                    return false;
+                }
+                least = std::countr_zero(open);
+                most = 63 - std::countl_zero(open);
+            }
+        }
+        if (term.coefficient > 0) {
+            low += term.coefficient * least;
+            high += term.coefficient * most;
+        } else {
+            low += term.coefficient * most;
+            high += term.coefficient * least;
+        }
+    }
+    return low <= 0 && high >= 0;
+}
+
 bool DigitSearch::modularHolds(const Check& check) {
     const Equation& equation = m_puzzle.equations[static_cast<std::size_t>(check.equation)];
+    if (equation.linear) {
+        return linearModularHolds(check);
+    }
     const auto level = static_cast<std::size_t>(check.level);
     const auto levels = static_cast<std::size_t>(m_levels);
     for (int w : equation.words) {
@@ -162,6 +243,9 @@ bool DigitSearch::modularHolds(const Check& check) {
 
 bool DigitSearch::boundsAdmitZero(const Check& check) const {
     const Equation& equation = m_puzzle.equations[static_cast<std::size_t>(check.equation)];
+    if (equation.linear) {
+        return linearBoundsAdmitZero(equation);
+    }
     const std::uint64_t free = m_allDigits & ~m_used;
     Interval stack[64];
     if (equation.program.size() > std::size(stack)) {
@@ -227,6 +311,9 @@ bool DigitSearch::boundsAdmitZero(const Check& check) const {
 
 bool DigitSearch::exactHolds(const Check& check) const {
     const Equation& equation = m_puzzle.equations[static_cast<std::size_t>(check.equation)];
+    if (equation.linear) {
+        return linearValue(equation) == 0;
+    }
     for (const Program& divisor : equation.nonZero) {
         if (evaluateExact(m_puzzle, divisor, m_digit) != ExactValue::NonZero) {
             return false;

@@ -31,7 +31,11 @@ private:
     bool descend(std::size_t step);
     bool passes(const std::vector<Check>& checks);
     bool modularHolds(const Check& check);
+    bool linearModularHolds(const Check& check);
+    bool linearBoundsAdmitZero(const Equation& equation) const;
+    __int128 linearValue(const Equation& equation) const;
     bool boundsAdmitZero(const Check& check) const;
+    bool boundsWorthChecking(const Check& check);
     bool exactHolds(const Check& check) const;
     int digitOf(Cell cell) const {
         return isFixed(cell) ? fixedDigit(cell) : m_digit[static_cast<std::size_t>(cell)];
@@ -50,7 +54,15 @@ private:
     std::size_t m_fixed = 0;            // unknowns below this were given by the prefix
     std::vector<std::uint64_t> m_low;   // [word * m_levels + k]: the word's low k + 1 digits
     std::vector<std::uint64_t> m_stack; // modular evaluation
+    // [equation * m_levels + k]: a linear equation's sum over its terms of first level ≤ k,
+    // modulo base^m_levels.
+    std::vector<std::uint64_t> m_linearSum;
     std::uint64_t m_nodes = 0;
+    // Per bounds check, over the life of the object: how often it ran and how often it cut.
+    // One that almost never cuts costs more than it saves and is switched off; that changes
+    // the time, never the solutions.
+    std::vector<std::uint64_t> m_boundsRuns;
+    std::vector<std::uint64_t> m_boundsCuts;
     const FoundHook* m_found = nullptr;
     const PollHook* m_poll = nullptr;
 };

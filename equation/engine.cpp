@@ -106,7 +106,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t blockCapacity = 1 << 14;
+    static constexpr std::size_t blockCapacity = 1 << 16;
 
     // False once the whole stream has to stop.
     bool block(double start, double width) {
@@ -178,7 +178,7 @@ private:
 
     bool emitBlock() {
         if (m_packed) {
-            std::sort(m_keys.begin(), m_keys.end());
+            sortKeys();
             for (std::uint64_t key : m_keys) {
                 for (std::size_t u = m_unknowns; u-- > 0;) {
                     m_assignment[u] = static_cast<std::uint8_t>(key & ((1U << m_bits) - 1));
@@ -205,6 +205,26 @@ private:
             }
         }
         return true;
+    }
+
+    // Least significant digit first, a byte at a time over the bits keys use: linear in the
+    // block, where a comparison sort would cost a good part of the whole search.
+    void sortKeys() {
+        const std::size_t bits = m_unknowns * static_cast<std::size_t>(m_bits);
+        m_scratch.resize(m_keys.size());
+        for (std::size_t shift = 0; shift < bits; shift += 8) {
+            std::size_t counts[257] = {};
+            for (const std::uint64_t key : m_keys) {
+                ++counts[((key >> shift) & 0xFF) + 1];
+            }
+            for (std::size_t i = 1; i < 257; ++i) {
+                counts[i] += counts[i - 1];
+            }
+            for (const std::uint64_t key : m_keys) {
+                m_scratch[counts[(key >> shift) & 0xFF]++] = key;
+            }
+            m_keys.swap(m_scratch);
+        }
     }
 
     bool emit() {
@@ -235,10 +255,11 @@ private:
     std::size_t m_unknowns;
     int m_bits;    // bits of one digit in a packed key
     bool m_packed; // every assignment fits one 64-bit key, leading unknown highest
-    std::vector<std::uint8_t> m_prefix; // digits of the leading unknowns of this block
-    std::vector<std::uint64_t> m_keys;  // the block's solutions, packed
-    std::vector<std::uint8_t> m_flat;   // or a digit per unknown each
-    std::size_t m_count = 0;            // solutions in the block
+    std::vector<std::uint8_t> m_prefix;   // digits of the leading unknowns of this block
+    std::vector<std::uint64_t> m_keys;    // the block's solutions, packed
+    std::vector<std::uint64_t> m_scratch; // the other half of the radix sort
+    std::vector<std::uint8_t> m_flat;     // or a digit per unknown each
+    std::size_t m_count = 0;              // solutions in the block
     Assignment m_assignment;
     StreamResult m_result;
 };

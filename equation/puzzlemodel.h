@@ -36,6 +36,20 @@ struct Instr {
 };
 using Program = std::vector<Instr>;
 
+// An equation of sums and differences only, as left − right = constant + Σ coefficient × digit.
+struct LinearTerm {
+    int unknown = 0;
+    int firstLevel = 0;                 // the lowest place the unknown takes in the equation
+    __int128 coefficient = 0;           // never 0
+    std::vector<std::uint64_t> byDigit; // coefficient × d modulo base^levels, d = 0 .. base - 1
+};
+struct LinearForm {
+    std::vector<LinearTerm> terms;     // by firstLevel
+    std::vector<std::size_t> levelEnd; // terms with firstLevel ≤ k: terms[0 .. levelEnd[k])
+    __int128 constant = 0;             // from the fixed digits
+    std::uint64_t constantModulo = 0;  // constant modulo base^levels, as a non-negative value
+};
+
 // One equation as the search checks it: program evaluates left − right, which must be 0.
 struct Equation {
     std::vector<int> words;       // the words the program reads (indices, no repeats)
@@ -44,6 +58,8 @@ struct Equation {
     bool exactOnly = false;       // still holds a division: checked only once fully known
     std::vector<int> unknowns;    // the unknowns it reads, no repeats
     bool boundsUsable = false;    // every word's largest value fits the interval arithmetic
+    bool linear = false;          // only + and −, and every word within the modular levels
+    LinearForm form;              // when linear
 };
 
 // What to check once the unknown of a step has its digit.
@@ -56,6 +72,7 @@ struct Check {
     Kind kind = Exact;
     int equation = 0;
     int level = 0; // Modular only
+    int slot = 0;  // Bounds only: its own number, 0 .. boundsSlots - 1
 };
 
 struct Step {
@@ -105,6 +122,8 @@ struct CompiledPuzzle {
     std::vector<Equation> equations;
     std::vector<Step> plan;        // every unknown once, in the order the search decides
     std::vector<Check> rootChecks; // checks that need no unknown: run once before the search
+    int boundsSlots = 0;           // bounds checks in the plan
+    int modularLevels = 0;         // the largest k with base^k ≤ 2^62
 };
 
 // Compiles the search's equations and plan; called by the parser once the words are read.

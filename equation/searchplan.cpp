@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace veltrum::equation::detail {
 namespace {
@@ -59,6 +60,149 @@ void collectWordsAndUnknowns(const CompiledPuzzle& puzzle, Equation& equation) {
     equation.boundsUsable = !equation.exactOnly && largestBits <= boundsWordBits;
 }
 
+// The largest |left − right| over all digits, when the 128-bit arithmetic can tell.
+std::optional<unsigned __int128> largestMagnitude(const CompiledPuzzle& puzzle,
+                                                  const Program& program) {
+    using Int = __int128;
+    struct Range {
+        Int low;
+        Int high;
+    };
+    std::vector<Range> stack;
+    for (const Instr& instr : program) {
+        if (instr.op == Op::Push) {
+            Int largest = 0;
+            for (std::size_t i = 0;
+                 i < puzzle.words[static_cast<std::size_t>(instr.word)].cells.size(); ++i) {
+                if (__builtin_mul_overflow(largest, Int{puzzle.rules.base}, &largest) ||
+                    __builtin_add_overflow(largest, Int{puzzle.rules.base - 1}, &largest)) {
+                    return std::nullopt;
+                }
+            }
+            stack.push_back({0, largest});
+            continue;
+        }
+        const Range right = stack.back();
+        stack.pop_back();
+        Range& left = stack.back();
+        Int corners[4];
+        bool overflow = false;
+        switch (instr.op) {
+        case Op::Add:
+            overflow = __builtin_add_overflow(left.low, right.low, &left.low) ||
+                       __builtin_add_overflow(left.high, right.high, &left.high);
+            break;
+        case Op::Sub: {
+            const Int low = left.low;
+            overflow = __builtin_sub_overflow(low, right.high, &left.low) ||
+                       __builtin_sub_overflow(left.high, right.low, &left.high);
+            break;
+        }
+        case Op::Mul:
+            overflow = __builtin_mul_overflow(left.low, right.low, &corners[0]) ||
+                       __builtin_mul_overflow(left.low, right.high, &corners[1]) ||
+                       __builtin_mul_overflow(left.high, right.low, &corners[2]) ||
+                       __builtin_mul_overflow(left.high, right.high, &corners[3]);
+            if (!overflow) {
+                left = {*std::min_element(corners, corners + 4),
+                        *std::max_element(corners, corners + 4)};
+            }
+            break;
+        default:
+            return std::nullopt;
+        }
+        if (overflow) {
+            return std::nullopt;
+        }
+    }
+    const Range whole = stack.back();
+    return static_cast<unsigned __int128>(std::max(-whole.low, whole.high));
+}
+
+// The signs with which each word enters left − right, when the program is sums and
+// differences only.
+std::optional<std::vector<std::pair<int, int>>> signedWords(const Program& program) {
+    std::vector<std::vector<std::pair<int, int>>> stack;
+    for (const Instr& instr : program) {
+        if (instr.op == Op::Push) {
+            stack.push_back({{instr.word, 1}});
+            continue;
+        }
+        if (instr.op != Op::Add && instr.op != Op::Sub) {
+            return std::nullopt;
+        }
+        auto right = std::move(stack.back());
+        stack.pop_back();
+        for (auto& [word, sign] : right) {
+            stack.back().emplace_back(word, instr.op == Op::Sub ? -sign : sign);
+        }
+    }
+    return std::move(stack.back());
+}
+
+void buildLinearForm(const CompiledPuzzle& puzzle, Equation& equation) {
+    if (equation.exactOnly || !equation.nonZero.empty()) {
+        return;
+    }
+    const auto terms = signedWords(equation.program);
+    if (!terms) {
+        return;
+    }
+    const int base = puzzle.rules.base;
+    const int levels = puzzle.modularLevels;
+    std::vector<__int128> coefficient(
+        static_cast<std::size_t>(puzzle.symbolCount + puzzle.hiddenCount));
+    std::vector<int> firstLevel(coefficient.size(), levels);
+    LinearForm form;
+    for (const auto& [word, sign] : *terms) {
+        const auto& cells = puzzle.words[static_cast<std::size_t>(word)].cells;
+        if (cells.size() > static_cast<std::size_t>(levels)) {
+            return;
+        }
+        __int128 place = sign;
+        for (std::size_t j = 0; j < cells.size(); ++j, place *= base) {
+            if (isFixed(cells[j])) {
+                form.constant += place * fixedDigit(cells[j]);
+            } else {
+                const auto u = static_cast<std::size_t>(cells[j]);
+                coefficient[u] += place;
+                firstLevel[u] = std::min(firstLevel[u], static_cast<int>(j));
+            }
+        }
+    }
+    __int128 modulus = 1;
+    for (int k = 0; k < levels; ++k) {
+        modulus *= base;
+    }
+    const auto reduced = [&](__int128 value) {
+        value %= modulus;
+        return static_cast<std::uint64_t>(value < 0 ? value + modulus : value);
+    };
+    for (std::size_t u = 0; u < coefficient.size(); ++u) {
+        if (coefficient[u] == 0) {
+            continue; // the digit cancels out
+        }
+        LinearTerm term{static_cast<int>(u), firstLevel[u], coefficient[u], {}};
+        for (int d = 0; d < base; ++d) {
+            term.byDigit.push_back(reduced(coefficient[u] * d));
+        }
+        form.terms.push_back(std::move(term));
+    }
+    std::stable_sort(
+        form.terms.begin(), form.terms.end(),
+        [](const LinearTerm& a, const LinearTerm& b) { return a.firstLevel < b.firstLevel; });
+    for (int k = 0; k < levels; ++k) {
+        std::size_t end = 0;
+        while (end < form.terms.size() && form.terms[end].firstLevel <= k) {
+            ++end;
+        }
+        form.levelEnd.push_back(end);
+    }
+    form.constantModulo = reduced(form.constant);
+    equation.form = std::move(form);
+    equation.linear = true;
+}
+
 std::size_t longestWord(const CompiledPuzzle& puzzle, const Equation& equation) {
     std::size_t longest = 0;
     for (int w : equation.words) {
@@ -70,8 +214,10 @@ std::size_t longestWord(const CompiledPuzzle& puzzle, const Equation& equation) 
 } // namespace
 
 void compileSearchPlan(CompiledPuzzle& puzzle) {
+    puzzle.modularLevels = modularLevels(puzzle.rules.base);
     for (Equation& equation : puzzle.equations) {
         collectWordsAndUnknowns(puzzle, equation);
+        buildLinearForm(puzzle, equation);
     }
     const int unknownCount = puzzle.symbolCount + puzzle.hiddenCount;
 
@@ -113,18 +259,47 @@ void compileSearchPlan(CompiledPuzzle& puzzle) {
             step < 0 ? puzzle.rootChecks : puzzle.plan[static_cast<std::size_t>(step)].checks;
         checks.push_back(check);
     };
-    const int levels = modularLevels(puzzle.rules.base);
+    const int levels = puzzle.modularLevels;
     for (std::size_t e = 0; e < puzzle.equations.size(); ++e) {
         const Equation& equation = puzzle.equations[e];
         const int eq = static_cast<int>(e);
-        int complete = -1; // the step that decides the equation's last unknown
-        for (int u : equation.unknowns) {
-            complete = std::max(complete, stepOf[static_cast<std::size_t>(u)]);
+        int complete = -1; // the step that decides the equation's last unknown that matters
+        if (equation.linear) {
+            for (const LinearTerm& term : equation.form.terms) {
+                complete = std::max(complete, stepOf[static_cast<std::size_t>(term.unknown)]);
+            }
+        } else {
+            for (int u : equation.unknowns) {
+                complete = std::max(complete, stepOf[static_cast<std::size_t>(u)]);
+            }
+        }
+        // Whether the modular check at some level settles the equation exactly: once base^level
+        // exceeds every value left − right can take, left ≡ right means left = right.
+        int exactLevels = 0;
+        if (!equation.exactOnly && equation.nonZero.empty()) {
+            if (const auto largest = largestMagnitude(puzzle, equation.program)) {
+                unsigned __int128 power = 1;
+                while (exactLevels <= levels && power <= *largest) {
+                    power *= static_cast<unsigned>(puzzle.rules.base);
+                    ++exactLevels;
+                }
+                exactLevels = exactLevels <= levels ? exactLevels : 0;
+            }
         }
         if (!equation.exactOnly) {
             const auto longest = static_cast<int>(longestWord(puzzle, equation));
             int step = -1;
-            for (int level = 0; level < std::min(longest, levels); ++level) {
+            for (int level = 0; level < std::max(std::min(longest, levels), exactLevels); ++level) {
+                if (equation.linear) {
+                    // Only the digits that survive modulo base^(level + 1) are needed.
+                    const auto& terms = equation.form.terms;
+                    for (std::size_t t = 0;
+                         t < equation.form.levelEnd[static_cast<std::size_t>(level)]; ++t) {
+                        step = std::max(step, stepOf[static_cast<std::size_t>(terms[t].unknown)]);
+                    }
+                    place(step, {Check::Modular, eq, level});
+                    continue;
+                }
                 for (int w : equation.words) {
                     const auto& cells = puzzle.words[static_cast<std::size_t>(w)].cells;
                     if (static_cast<std::size_t>(level) < cells.size()) {
@@ -134,7 +309,9 @@ void compileSearchPlan(CompiledPuzzle& puzzle) {
                 place(step, {Check::Modular, eq, level});
             }
         }
-        place(complete, {Check::Exact, eq, 0});
+        if (exactLevels == 0) {
+            place(complete, {Check::Exact, eq, 0});
+        }
         if (equation.boundsUsable) {
             // Bounds pay off once a leading digit is known: check after each of the top two
             // digits of every word, while something is still open.
@@ -151,7 +328,7 @@ void compileSearchPlan(CompiledPuzzle& puzzle) {
                 }
             }
             for (int step : steps) {
-                place(step, {Check::Bounds, eq, 0});
+                place(step, {Check::Bounds, eq, 0, puzzle.boundsSlots++});
             }
         }
     }

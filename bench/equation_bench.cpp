@@ -1,0 +1,144 @@
+// Equation puzzles: the engine beside a plain model that tries every assignment of digits and
+// evaluates each one exactly, in the same run. After the table, the ratio of the two.
+#include "equation/engine.h"
+#include "equation/puzzlemodel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+namespace eq = veltrum::equation;
+
+eq::Puzzle parse(const Lines& lines, eq::Rules rules = {}) {
+    const eq::ParseResult parsed = eq::parsePuzzle(lines, rules);
+    if (parsed.error) {
+        std::fprintf(stderr, "bench puzzle does not parse: %s\n", parsed.error->message.c_str());
+        std::abort();
+    }
+    return *parsed.puzzle;
+}
+
+// The same puzzle searched without pruning: the unknowns in order, nothing checked until all
+// have digits, then every equation exactly.
+eq::Puzzle plainModel(const eq::Puzzle& puzzle) {
+    auto plain = std::make_shared<eq::detail::CompiledPuzzle>(puzzle.body());
+    plain->plan.clear();
+    plain->rootChecks.clear();
+    for (int u = 0; u < puzzle.unknownCount(); ++u) {
+        plain->plan.push_back({u, {}});
+    }
+    for (std::size_t e = 0; e < plain->equations.size(); ++e) {
+        const eq::detail::Check exact{eq::detail::Check::Exact, static_cast<int>(e), 0};
+        (plain->plan.empty() ? plain->rootChecks : plain->plan.back().checks).push_back(exact);
+    }
+    return eq::Puzzle(plain);
+}
+
+void stream(benchmark::State& state, const eq::Puzzle& puzzle) {
+    std::int64_t count = 0;
+    for (auto _ : state) {
+        count = 0;
+        eq::forEachSolution(puzzle, [&](const eq::FoundSolution& found) {
+            benchmark::DoNotOptimize(found.digits.data());
+            ++count;
+            return true;
+        });
+    }
+    state.counters["solutions"] = static_cast<double>(count);
+}
+
+struct Case {
+    const char* name;
+    Lines lines;
+    eq::Rules rules;
+    bool plainFeasible; // the plain model ends in reasonable time
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all = {
+        {"SendMoreMoney", {"SEND + MORE = MONEY"}, {}, true},
+        // 47 × 28 = 1316 with its partial products 376 and 94, as four equations.
+        {"Multiplication2x2",
+         {"FO * R = TOE", "FO * U = NF", "TOE + NF0 = STSE", "FO * UR = STSE"},
+         {},
+         true},
+        // 1316 ÷ 47 = 28 as its steps: 131 − 94 = 37, then 376 = 47 × 8.
+        {"LongDivision",
+         {"STSE / FO = UR", "FO * U = NF", "STS - NF = TO", "FO * R = TOE"},
+         {},
+         true},
+        {"ThreeByTwo", {"ABC * DE = FGHIJ"}, {}, true},
+        {"Subtraction", {"SIXTY - TEN - TEN = FORTY"}, {}, true},
+        // 347 × 529 = 183563, twenty of its 23 digits hidden.
+        {"Layout3x3Hidden20",
+         {"   ??7", " * ?2?", "------", "  ????", "  ?9?", " ????", "------", " 1?????"},
+         {},
+         false},
+        // Ten free symbols and an equation that always holds: all 10! assignments solve it.
+        {"TenFreeSymbolsWeakEquation", {"ABCDE + FGHIJ = FGHIJ + ABCDE"}, {10, true}, true},
+    };
+    return all;
+}
+
+// Collects the mean real time of each run so that the ratios can follow the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            // "plain/Name/iterations:1" → "plain/Name"
+            std::string name = run.benchmark_name();
+            name = name.substr(0, name.find('/', name.find('/') + 1));
+            m_seconds[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-28s %14s %14s %10s\n", "puzzle", "engine", "plain model", "ratio");
+        for (const Case& c : cases()) {
+            const auto engine = m_seconds.find(std::string("engine/") + c.name);
+            const auto plain = m_seconds.find(std::string("plain/") + c.name);
+            if (engine == m_seconds.end()) {
+                continue;
+            }
+            if (plain == m_seconds.end()) {
+                std::printf("%-28s %11.3f ms %14s %10s\n", c.name, engine->second * 1e3,
+                            "(not run)", "-");
+                continue;
+            }
+            std::printf("%-28s %11.3f ms %11.3f ms %9.0fx\n", c.name, engine->second * 1e3,
+                        plain->second * 1e3, plain->second / engine->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (const Case& c : cases()) {
+        const eq::Puzzle puzzle = parse(c.lines, c.rules);
+        benchmark::RegisterBenchmark((std::string("engine/") + c.name).c_str(), stream, puzzle)
+            ->Unit(benchmark::kMillisecond);
+        if (c.plainFeasible) {
+            benchmark::RegisterBenchmark((std::string("plain/") + c.name).c_str(), stream,
+                                         plainModel(puzzle))
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
