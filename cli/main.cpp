@@ -1,5 +1,6 @@
 // veltrum-cli: solves the addition cryptarithm of a problem file and prints the result report.
 #include "clirunner.h"
+#include "generatecommand.h"
 
 #include "files/interruptcleanup.h"
 
@@ -9,5 +10,8 @@
 int main(int argc, char** argv) {
     veltrum::installInterruptCleanup();
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (!arguments.empty() && arguments.front() == "generate") {
+        return veltrum::cli::runGenerate(std::span(arguments).subspan(1));
+    }
     return veltrum::cli::runCli(arguments);
 }

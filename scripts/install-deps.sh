@@ -14,4 +14,5 @@ apt-get install -y --no-install-recommends \
     fonts-ipafont-gothic fontconfig \
     xvfb xauth x11-utils xdotool imagemagick \
     clang-14 libclang-rt-14-dev clang-format \
-    python3 time bc hyperfine
+    python3 time bc hyperfine \
+    wamerican skkdic parallel

@@ -1,0 +1,35 @@
+// An addition reduced to one linear equation over its letters, and a quick count of its
+// solutions up to two: the puzzle generator's test before it asks the engine.
+//
+// The addition holds when the sum over letters of weight * digit is 0, where a letter's weight
+// adds 10^k for every place k (counted from the units) it takes in an addend and subtracts
+// 10^k for every place in the sum. Searching the letters from the largest weight down, the
+// letters still open can only move the total within a bound that shrinks tenfold with every
+// place, so most tries fail within a few letters; the last letter is solved, not tried.
+#pragma once
+
+#include "puzzlegrid.h"
+
+#include <array>
+#include <cstdint>
+
+namespace veltrum {
+
+struct LetterEquation {
+    int letterCount = 0;                           // 0 .. maxLetters
+    std::array<std::int64_t, maxLetters> weight{}; // of letters 0 .. letterCount - 1
+    std::array<bool, maxLetters> leading{};        // the letter starts a word: never 0
+};
+
+// Sums of this many places or fewer keep every weight and partial total within 64 bits.
+inline constexpr int maxEquationPlaces = 17;
+
+struct QuickCount {
+    int solutions = 0; // 0, 1, or 2 for two or more
+    std::int64_t nodes = 0;
+};
+
+// Counts the assignments of distinct digits that solve the equation, stopping at two.
+QuickCount countUpToTwo(const LetterEquation& equation);
+
+} // namespace veltrum

@@ -1,0 +1,413 @@
+#include "puzzlegenerator.h"
+
+#include "cp932chars.h"
+#include "engine.h"
+#include "letterequation.h"
+#include "solutionlist.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace veltrum {
+namespace {
+
+enum class SymbolKind { Latin, Kana, Kanji, Other };
+
+// The kind of one double-byte character after the reader's width normalisation.
+SymbolKind symbolKind(unsigned code) {
+    if ((code >= 0x8260 && code <= 0x8279) || (code >= 0x8281 && code <= 0x829A)) {
+        return SymbolKind::Latin;
+    }
+    if ((code >= 0x829F && code <= 0x82F1) ||
+        (code >= 0x8340 && code <= 0x8396 && code != 0x837F) ||
+        code == 0x815B) { // hiragana, katakana, the long vowel mark
+        return SymbolKind::Kana;
+    }
+    const unsigned lead = code >> 8;
+    const bool kanjiRow = (lead >= 0x88 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEA) ||
+                          lead == 0xED || lead == 0xEE || (lead >= 0xFA && lead <= 0xFC);
+    if ((kanjiRow && code >= 0x889F) || code == 0x8158) { // kanji, the repeat mark
+        return SymbolKind::Kanji;
+    }
+    return SymbolKind::Other;
+}
+
+bool allowedKind(SymbolKind kind, const SymbolSet& symbols) {
+    switch (kind) {
+    case SymbolKind::Latin:
+        return symbols.latin;
+    case SymbolKind::Kana:
+        return symbols.kana;
+    case SymbolKind::Kanji:
+        return symbols.kanji;
+    case SymbolKind::Other:
+        break;
+    }
+    return false;
+}
+
+// The letters of a word as the reader sees them (two-byte codes, leading character first),
+// or nothing when the word may not take part under the options.
+std::optional<std::vector<unsigned>> wordLetters(std::string_view word,
+                                                 const GeneratorOptions& options) {
+    if (word.empty() || word.size() > static_cast<std::size_t>(maxLineBytes)) {
+        return std::nullopt;
+    }
+    const std::string normalised = narrowDigits(widenAscii(word));
+    std::vector<unsigned> letters;
+    for (std::size_t i = 0; i < normalised.size(); i += 2) {
+        const auto lead = static_cast<unsigned char>(normalised[i]);
+        if (!isLeadByte(lead) || i + 1 == normalised.size()) {
+            return std::nullopt; // a digit, a blank or a byte no word may hold
+        }
+        const unsigned code = lead << 8 | static_cast<unsigned char>(normalised[i + 1]);
+        if (!allowedKind(symbolKind(code), options.symbols)) {
+            return std::nullopt;
+        }
+        letters.push_back(code);
+    }
+    const int chars = static_cast<int>(letters.size());
+    if (chars < options.minWordChars || chars > options.maxWordChars) {
+        return std::nullopt;
+    }
+    std::vector<unsigned> distinct = letters;
+    std::sort(distinct.begin(), distinct.end());
+    if (std::unique(distinct.begin(), distinct.end()) - distinct.begin() > maxLetters) {
+        return std::nullopt;
+    }
+    return letters;
+}
+
+// A portable shuffle: the same seed gives the same order with every standard library.
+template <typename T> void shuffleWithSeed(std::vector<T>& items, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    for (std::size_t i = items.size(); i > 1; --i) {
+        const std::uint64_t bound = i;
+        const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
+                                    std::numeric_limits<std::uint64_t>::max() % bound;
+        std::uint64_t draw;
+        do {
+            draw = random();
+        } while (draw >= limit);
+        std::swap(items[i - 1], items[static_cast<std::size_t>(draw % bound)]);
+    }
+}
+
+struct UsableWord {
+    std::string text;
+    std::vector<unsigned> letters;
+};
+
+std::vector<UsableWord> prepareWords(std::span<const std::string> words,
+                                     const GeneratorOptions& options) {
+    std::vector<UsableWord> usable;
+    std::unordered_set<std::string> seen;
+    for (const std::string& word : words) {
+        auto letters = wordLetters(word, options);
+        if (!letters) {
+            continue;
+        }
+        std::string key;
+        for (unsigned code : *letters) {
+            key.push_back(static_cast<char>(code >> 8));
+            key.push_back(static_cast<char>(code & 0xFF));
+        }
+        if (seen.insert(std::move(key)).second) {
+            usable.push_back({word, std::move(*letters)});
+        }
+    }
+    if (options.seed) {
+        shuffleWithSeed(usable, *options.seed);
+    }
+    return usable;
+}
+
+// A word compiled for the search: letters numbered over the whole run.
+struct CompiledWord {
+    int chars = 0;
+    int lead = 0;           // run letter number of the leading character
+    std::uint64_t mask = 0; // bit (letter % 64) for each letter
+    std::array<int, maxLetters> letter{};
+    std::array<std::int64_t, maxLetters> weight{}; // sum of 10^place over the letter's places
+    int letterCount = 0;
+};
+
+// The letters of a partial puzzle: at most maxLetters run letter numbers.
+struct LetterUnion {
+    std::uint64_t mask = 0;
+    std::array<int, maxLetters> letter{};
+    int count = 0;
+
+    // Adds the word's letters; false when that makes more than maxLetters.
+    bool add(const CompiledWord& word, bool masksExact) {
+        const std::uint64_t joined = mask | word.mask;
+        if (std::popcount(joined) > maxLetters) {
+            return false; // each bit stands for at least one letter
+        }
+        for (int i = 0; i < word.letterCount; ++i) {
+            const int l = word.letter[i];
+            if (masksExact && (mask >> (l & 63) & 1u) != 0) {
+                continue;
+            }
+            if (std::find(letter.begin(), letter.begin() + count, l) != letter.begin() + count) {
+                continue;
+            }
+            if (count == maxLetters) {
+                return false;
+            }
+            letter[count++] = l;
+        }
+        mask = joined;
+        return true;
+    }
+};
+
+class Generator {
+public:
+    Generator(std::vector<UsableWord> words, const GeneratorOptions& options,
+              const PuzzleCallback& onPuzzle)
+        : m_words(std::move(words)), m_options(options), m_onPuzzle(onPuzzle) {
+        compile();
+    }
+
+    GeneratorResult run() {
+        m_result.usableWords = static_cast<std::int64_t>(m_words.size());
+        const auto n = static_cast<std::int64_t>(m_words.size());
+        m_totalPairs = std::max<std::int64_t>(1, n * (n - 1) / 2);
+        std::vector<int> chosen;
+        chooseAddends(chosen, 0, LetterUnion{});
+        if (m_options.onProgress && !m_stop) {
+            m_options.onProgress(1.0);
+        }
+        return m_result;
+    }
+
+private:
+    void compile() {
+        std::unordered_map<unsigned, int> number;
+        for (const UsableWord& word : m_words) {
+            CompiledWord compiled;
+            compiled.chars = static_cast<int>(word.letters.size());
+            std::int64_t place = 1;
+            const bool fits = compiled.chars <= maxEquationPlaces;
+            for (int c = compiled.chars - 1; c >= 0; --c) {
+                const int l = number.try_emplace(word.letters[c], static_cast<int>(number.size()))
+                                  .first->second;
+                int i = 0;
+                while (i < compiled.letterCount && compiled.letter[i] != l) {
+                    ++i;
+                }
+                if (i == compiled.letterCount) {
+                    compiled.letter[compiled.letterCount++] = l;
+                }
+                if (fits) {
+                    compiled.weight[i] += place;
+                    place *= 10;
+                }
+                compiled.mask |= std::uint64_t{1} << (l & 63);
+                if (c == 0) {
+                    compiled.lead = l;
+                }
+            }
+            m_compiled.push_back(compiled);
+            const auto chars = static_cast<std::size_t>(compiled.chars);
+            if (m_byLength.size() <= chars) {
+                m_byLength.resize(chars + 1);
+            }
+            m_byLength[chars].push_back(static_cast<int>(m_compiled.size()) - 1);
+        }
+        m_masksExact = number.size() <= 64;
+    }
+
+    bool stopRequested() {
+        if (!m_stop && m_options.cancel && m_options.cancel->load(std::memory_order_relaxed)) {
+            m_result.cancelled = true;
+            m_stop = true;
+        }
+        return m_stop;
+    }
+
+    // Picks the addends as a combination of increasing word positions, so that the same set
+    // of addends is never met twice in another order.
+    void chooseAddends(std::vector<int>& chosen, int from, const LetterUnion& letters) {
+        const int n = static_cast<int>(m_words.size());
+        const int depth = static_cast<int>(chosen.size());
+        for (int i = from; i < n && !stopRequested(); ++i) {
+            if (depth == 1) {
+                // Every pair of first two addends has its number; a shard takes its share.
+                const std::int64_t pair = m_pairNumber++;
+                if ((pair & 1023) == 0 && m_options.onProgress) {
+                    m_options.onProgress(static_cast<double>(pair) /
+                                         static_cast<double>(m_totalPairs));
+                }
+                if (pair % m_options.shardCount != m_options.shardIndex - 1) {
+                    continue;
+                }
+            }
+            LetterUnion joined = letters;
+            if (!joined.add(m_compiled[i], m_masksExact)) {
+                continue;
+            }
+            chosen.push_back(i);
+            if (depth + 1 == m_options.addends) {
+                trySums(chosen, joined);
+            } else {
+                chooseAddends(chosen, i + 1, joined);
+            }
+            chosen.pop_back();
+        }
+    }
+
+    void trySums(const std::vector<int>& addends, const LetterUnion& letters) {
+        int longest = 0;
+        for (int a : addends) {
+            longest = std::max(longest, m_compiled[a].chars);
+        }
+        // The sum is at least as long as the longest addend and, with fewer than ten addends,
+        // at most one character longer (two with ten or more).
+        const int longestSum = longest + (m_options.addends >= 10 ? 2 : 1);
+        for (int length = longest; length <= longestSum; ++length) {
+            if (static_cast<std::size_t>(length) >= m_byLength.size()) {
+                break;
+            }
+            for (int s : m_byLength[static_cast<std::size_t>(length)]) {
+                if (m_stop) {
+                    return;
+                }
+                if (std::find(addends.begin(), addends.end(), s) != addends.end()) {
+                    continue;
+                }
+                LetterUnion all = letters;
+                if (!all.add(m_compiled[s], m_masksExact)) {
+                    continue;
+                }
+                if (length <= maxEquationPlaces && quickCount(addends, s, all) != 1) {
+                    continue;
+                }
+                confirm(addends, s);
+            }
+        }
+    }
+
+    int quickCount(const std::vector<int>& addends, int sum, const LetterUnion& letters) {
+        LetterEquation equation;
+        equation.letterCount = letters.count;
+        const auto local = [&](int l) {
+            return static_cast<int>(
+                std::find(letters.letter.begin(), letters.letter.begin() + letters.count, l) -
+                letters.letter.begin());
+        };
+        const auto addWord = [&](const CompiledWord& word, std::int64_t sign) {
+            for (int i = 0; i < word.letterCount; ++i) {
+                equation.weight[local(word.letter[i])] += sign * word.weight[i];
+            }
+            equation.leading[local(word.lead)] = true;
+        };
+        for (int a : addends) {
+            addWord(m_compiled[a], 1);
+        }
+        addWord(m_compiled[sum], -1);
+        return countUpToTwo(equation).solutions;
+    }
+
+    // Asks the engine, which has the last word on the count and gives the difficulty.
+    void confirm(const std::vector<int>& addends, int sum) {
+        GeneratedPuzzle puzzle;
+        for (int a : addends) {
+            puzzle.addends.push_back(m_words[a].text);
+        }
+        puzzle.sum = m_words[sum].text;
+        const std::vector<std::string> lines = puzzleProblemLines(puzzle);
+        EngineOptions engineOptions;
+        engineOptions.cancel = m_options.cancel;
+        ++m_result.candidatesCounted;
+        const CountResult count = countSolutions(lines, 2, engineOptions);
+        if (count.cancelled) {
+            stopRequested();
+            m_result.cancelled = true;
+            m_stop = true;
+            return;
+        }
+        if (!count.accepted() || count.count != 1) {
+            return;
+        }
+        puzzle.difficulty = count.nodesVisited;
+        forEachSolution(lines, [&](const FoundSolution& found) {
+            for (int r = 0; r < found.grid.rowCount; ++r) {
+                puzzle.solution.push_back(rowDigitText(found.grid.rows[r], found.digits));
+            }
+            return false;
+        });
+        ++m_result.found;
+        if (!m_onPuzzle(puzzle)) {
+            m_result.stoppedByCallback = true;
+            m_stop = true;
+        } else if (m_options.maxPuzzles > 0 && m_result.found >= m_options.maxPuzzles) {
+            m_stop = true;
+        }
+    }
+
+    std::vector<UsableWord> m_words;
+    const GeneratorOptions& m_options;
+    const PuzzleCallback& m_onPuzzle;
+    std::vector<CompiledWord> m_compiled;     // by position in m_words
+    std::vector<std::vector<int>> m_byLength; // word positions by character count
+    bool m_masksExact = false;                // at most 64 letters: a mask bit is one letter
+    std::int64_t m_pairNumber = 0;            // pairs of first two addends met so far
+    std::int64_t m_totalPairs = 1;
+    bool m_stop = false;
+    GeneratorResult m_result;
+};
+
+void checkOptions(const GeneratorOptions& options) {
+    if (options.addends < minAddends || options.addends > maxAddends) {
+        throw std::invalid_argument("addends out of range");
+    }
+    if (options.shardCount < 1 || options.shardIndex < 1 ||
+        options.shardIndex > options.shardCount) {
+        throw std::invalid_argument("shard out of range");
+    }
+    if (options.maxPuzzles < 0) {
+        throw std::invalid_argument("negative puzzle count");
+    }
+}
+
+} // namespace
+
+std::vector<std::string> usableWords(std::span<const std::string> words,
+                                     const GeneratorOptions& options) {
+    std::vector<std::string> texts;
+    for (UsableWord& word : prepareWords(words, options)) {
+        texts.push_back(std::move(word.text));
+    }
+    return texts;
+}
+
+GeneratorResult generatePuzzles(std::span<const std::string> words, const GeneratorOptions& options,
+                                const PuzzleCallback& onPuzzle) {
+    checkOptions(options);
+    return Generator(prepareWords(words, options), options, onPuzzle).run();
+}
+
+std::vector<std::string> puzzleProblemLines(const GeneratedPuzzle& puzzle) {
+    std::vector<std::string> lines = puzzle.addends;
+    lines.push_back(puzzle.sum);
+    return lines;
+}
+
+std::string puzzleText(const GeneratedPuzzle& puzzle) {
+    std::string text;
+    for (const std::string& word : puzzle.addends) {
+        text += word;
+        text += ' ';
+    }
+    return text + puzzle.sum;
+}
+
+} // namespace veltrum

@@ -1,0 +1,248 @@
+#include "solver/puzzlegenerator.h"
+
+#include "solver/cp932chars.h"
+#include "solver/engine.h"
+#include "tests/support/sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace veltrum {
+namespace {
+
+using testing::sjis;
+using Words = std::vector<std::string>;
+
+// Short words spread over a dictionary: enough two- and three-addend puzzles to see faults.
+const Words smallList = {"aged",  "ammo",  "arson", "axons", "bat",   "best",  "blood", "bores",
+                         "budge", "cage",  "cedes", "cites", "cod",   "costs", "cruet", "damps",
+                         "derby", "dodos", "dress", "dyed",  "emery", "expel", "feet",  "fits",
+                         "fob",   "frog",  "gangs", "girth", "gore",  "guff",  "harks", "heron",
+                         "homy",  "husk",  "inlay", "jibe",  "kg",    "lags",  "least", "links"};
+
+std::vector<GeneratedPuzzle> generate(const Words& words, const GeneratorOptions& options,
+                                      GeneratorResult* result = nullptr) {
+    std::vector<GeneratedPuzzle> found;
+    const GeneratorResult r = generatePuzzles(words, options, [&](const GeneratedPuzzle& p) {
+        found.push_back(p);
+        return true;
+    });
+    if (result != nullptr) {
+        *result = r;
+    }
+    return found;
+}
+
+std::multiset<std::string> texts(const std::vector<GeneratedPuzzle>& puzzles) {
+    std::multiset<std::string> all;
+    for (const GeneratedPuzzle& p : puzzles) {
+        all.insert(puzzleText(p));
+    }
+    return all;
+}
+
+// The puzzle as a set of addends and a sum: the same puzzle whatever the addends' order.
+std::pair<std::multiset<std::string>, std::string> identity(const GeneratedPuzzle& p) {
+    return {std::multiset<std::string>(p.addends.begin(), p.addends.end()), p.sum};
+}
+
+long long valueOf(const std::string& digits) {
+    return std::stoll(digits);
+}
+
+// Every puzzle found has exactly one solution when solved again, its recorded solution adds
+// up and fits its words, and no puzzle comes twice, in any order of its addends.
+void expectSoundPuzzles(const std::vector<GeneratedPuzzle>& puzzles) {
+    std::set<std::pair<std::multiset<std::string>, std::string>> seen;
+    for (const GeneratedPuzzle& p : puzzles) {
+        const std::string text = puzzleText(p);
+        const CountResult count = countSolutions(puzzleProblemLines(p), 0);
+        EXPECT_EQ(count.count, 1) << text;
+        EXPECT_GT(p.difficulty, 0) << text;
+        ASSERT_EQ(p.solution.size(), p.addends.size() + 1) << text;
+        long long total = 0;
+        for (std::size_t i = 0; i < p.addends.size(); ++i) {
+            EXPECT_EQ(static_cast<int>(p.solution[i].size()), countChars(p.addends[i])) << text;
+            total += valueOf(p.solution[i]);
+        }
+        EXPECT_EQ(total, valueOf(p.solution.back())) << text;
+        EXPECT_TRUE(seen.insert(identity(p)).second) << "repeated: " << text;
+        for (const std::string& word : p.addends) {
+            EXPECT_NE(word, p.sum) << text;
+        }
+    }
+}
+
+TEST(PuzzleGenerator, FindsExactlyTheUniquePuzzlesOfTwoAddends) {
+    const std::vector<GeneratedPuzzle> found = generate(smallList, {});
+    ASSERT_FALSE(found.empty());
+    expectSoundPuzzles(found);
+
+    // Every pair and every sum, asked of the engine one by one: none may be missed.
+    std::set<std::string> expected;
+    for (std::size_t a = 0; a < smallList.size(); ++a) {
+        for (std::size_t b = a + 1; b < smallList.size(); ++b) {
+            for (std::size_t s = 0; s < smallList.size(); ++s) {
+                if (s == a || s == b) {
+                    continue;
+                }
+                const Words lines{smallList[a], smallList[b], smallList[s]};
+                if (countSolutions(lines, 2).count == 1) {
+                    expected.insert(lines[0] + " " + lines[1] + " " + lines[2]);
+                }
+            }
+        }
+    }
+    const std::multiset<std::string> got = texts(found);
+    EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), expected);
+}
+
+TEST(PuzzleGenerator, ThreeAddendsAndSeededOrder) {
+    GeneratorOptions options;
+    options.addends = 3;
+    options.seed = 11;
+    const Words words(smallList.begin(), smallList.begin() + 24);
+    const std::vector<GeneratedPuzzle> found = generate(words, options);
+    ASSERT_FALSE(found.empty());
+    expectSoundPuzzles(found);
+    for (const GeneratedPuzzle& p : found) {
+        EXPECT_EQ(p.addends.size(), 3u) << puzzleText(p);
+    }
+
+    // The same seed gives the same puzzles in the same order; another seed another order
+    // of the same puzzles (as sets of addends and a sum).
+    const std::vector<GeneratedPuzzle> again = generate(words, options);
+    ASSERT_EQ(texts(again), texts(found));
+    EXPECT_TRUE(
+        std::equal(found.begin(), found.end(), again.begin(), again.end(),
+                   [](const auto& x, const auto& y) { return puzzleText(x) == puzzleText(y); }));
+    options.seed = 12;
+    const std::vector<GeneratedPuzzle> other = generate(words, options);
+    std::set<std::pair<std::multiset<std::string>, std::string>> a, b;
+    for (const auto& p : found) {
+        a.insert(identity(p));
+    }
+    for (const auto& p : other) {
+        b.insert(identity(p));
+    }
+    EXPECT_EQ(a, b);
+    EXPECT_NE(puzzleText(found.front()), puzzleText(other.front()));
+}
+
+TEST(PuzzleGenerator, ShardsTogetherFindTheWholeRunOnce) {
+    GeneratorOptions whole;
+    whole.seed = 5;
+    const std::multiset<std::string> all = texts(generate(smallList, whole));
+    for (int count : {2, 3}) {
+        std::multiset<std::string> joined;
+        for (int index = 1; index <= count; ++index) {
+            GeneratorOptions part = whole;
+            part.shardIndex = index;
+            part.shardCount = count;
+            const std::multiset<std::string> found = texts(generate(smallList, part));
+            EXPECT_FALSE(found.empty()) << index << "/" << count;
+            joined.insert(found.begin(), found.end());
+        }
+        EXPECT_EQ(joined, all) << count << " shards";
+    }
+}
+
+TEST(PuzzleGenerator, StopsAtTheLimitTheCallbackOrTheCancel) {
+    GeneratorOptions options;
+    options.maxPuzzles = 3;
+    GeneratorResult result;
+    const std::vector<GeneratedPuzzle> first = generate(smallList, options, &result);
+    EXPECT_EQ(first.size(), 3u);
+    EXPECT_EQ(result.found, 3);
+    // The first puzzles of the whole run, in order.
+    const std::vector<GeneratedPuzzle> all = generate(smallList, {});
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(puzzleText(first[i]), puzzleText(all[i]));
+    }
+
+    int taken = 0;
+    result = generatePuzzles(smallList, {}, [&](const GeneratedPuzzle&) { return ++taken < 2; });
+    EXPECT_EQ(taken, 2);
+    EXPECT_TRUE(result.stoppedByCallback);
+
+    std::atomic<bool> cancel{true};
+    options = {};
+    options.cancel = &cancel;
+    result = generatePuzzles(smallList, options, [](const GeneratedPuzzle&) { return true; });
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.found, 0);
+}
+
+TEST(PuzzleGenerator, RejectsOptionsOutOfRange) {
+    const auto with = [](auto change) {
+        GeneratorOptions options;
+        change(options);
+        return options;
+    };
+    const GeneratorOptions bad[] = {
+        with([](GeneratorOptions& o) { o.addends = 1; }),
+        with([](GeneratorOptions& o) { o.addends = 14; }),
+        with([](GeneratorOptions& o) { o.shardIndex = 3, o.shardCount = 2; }),
+        with([](GeneratorOptions& o) { o.shardIndex = 0; }),
+    };
+    for (const GeneratorOptions& options : bad) {
+        EXPECT_THROW(
+            generatePuzzles(smallList, options, [](const GeneratedPuzzle&) { return true; }),
+            std::invalid_argument);
+    }
+}
+
+TEST(PuzzleGenerator, UsableWordsFollowTheReaderAndTheOptions) {
+    struct Case {
+        const char* name;
+        Words words;
+        GeneratorOptions options;
+        Words usable;
+    };
+    GeneratorOptions latinOnly;
+    latinOnly.symbols = {true, false, false};
+    GeneratorOptions kanaOnly;
+    kanaOnly.symbols = {false, true, false};
+    GeneratorOptions threeToFour;
+    threeToFour.minWordChars = 3;
+    threeToFour.maxWordChars = 4;
+    const std::string kana = sjis("かな");
+    const std::string katakana = sjis("ラーメン");
+    const std::string kanji = sjis("人々");
+    const std::string fullWidth = sjis("ＡＢ");
+    const std::vector<Case> cases{
+        {"same letters once, first kept", {"AB", fullWidth, "ab"}, {}, {"AB", "ab"}},
+        {"digits, blanks and signs are no symbols", {"a1", "a b", "a-b", "ok"}, {}, {"ok"}},
+        {"more than ten letters", {"abcdefghijk", "abcdefghij"}, {}, {"abcdefghij"}},
+        {"more than 31 bytes",
+         {std::string(32, 'a'), std::string(31, 'a')},
+         {},
+         {std::string(31, 'a')}},
+        {"half-width katakana is refused by the reader", {"\xB1\xB2", kana}, {}, {kana}},
+        {"kinds of symbol", {"ab", kana, katakana, kanji}, kanaOnly, {kana, katakana}},
+        {"Latin only", {"ab", kana, kanji, fullWidth}, latinOnly, {"ab", fullWidth}},
+        {"lengths in characters",
+         {"ab", "abc", kanji + kana, "abcde"},
+         threeToFour,
+         {"abc", kanji + kana}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(usableWords(c.words, c.options), c.usable) << c.name;
+    }
+}
+
+TEST(PuzzleGenerator, KanaPuzzlesAreUnique) {
+    // さくら + さくら is no puzzle (one word twice), but words sharing their kana make some.
+    const Words words = {sjis("あか"), sjis("あお"), sjis("かお"), sjis("おかし"),   sjis("しお"),
+                         sjis("かし"), sjis("あし"), sjis("いか"), sjis("かいしゃ"), sjis("おおい"),
+                         sjis("さか"), sjis("あさ"), sjis("かさ"), sjis("しかい"),   sjis("いし")};
+    const std::vector<GeneratedPuzzle> found = generate(words, {});
+    ASSERT_FALSE(found.empty());
+    expectSoundPuzzles(found);
+}
+
+} // namespace
+} // namespace veltrum
