@@ -26,7 +26,11 @@ std::string_view usageText() {
            "\n"
            "Exit status: 0 when the report was written, whatever the number of solutions;\n"
            "2 for a usage error, a file that cannot be read or written, or a problem that\n"
-           "cannot be converted (the message goes to standard error).\n";
+           "cannot be converted (the message goes to standard error).\n"
+           "\n"
+           "Equation puzzles (- * / and more): veltrum-cli -e EQUATION ... or\n"
+           "veltrum-cli --equations FILE; veltrum-cli -e --help lists their options.\n"
+           "Addition puzzles from a word list: veltrum-cli generate --help.\n";
 }
 
 std::optional<CliOptions> parseArguments(std::span<const std::string_view> arguments,

@@ -1,6 +1,6 @@
 #include "generatecommand.h"
 
-#include "utf8sink.h"
+#include "streamedoutput.h"
 
 #include "codec/cp932utf8.h"
 #include "files/problemfile.h"
@@ -8,10 +8,8 @@
 #include "files/wordlist.h"
 
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace veltrum::cli {
 namespace {
@@ -84,41 +82,6 @@ bool parseShard(std::string_view text, GeneratorOptions& options) {
     options.shardCount = count;
     return true;
 }
-
-// Output to standard output, gathered into blocks but never held back for long, so that a
-// reader at the other end of a pipe sees puzzles as they are found.
-class PuzzleOutput {
-public:
-    explicit PuzzleOutput(bool utf8) : m_utf8(utf8), m_converter(m_file) {
-        m_file.adopt(STDOUT_FILENO);
-    }
-    bool write(std::string_view line) {
-        m_buffer.append(line);
-        const auto now = std::chrono::steady_clock::now();
-        if (m_buffer.size() >= 65536 || now - m_lastFlush > std::chrono::milliseconds(200)) {
-            m_lastFlush = now;
-            return flush();
-        }
-        return true;
-    }
-    bool finish() {
-        const bool flushed = flush() && (!m_utf8 || m_converter.finish());
-        return m_file.commit() && flushed;
-    }
-
-private:
-    bool flush() {
-        const bool ok = m_utf8 ? m_converter.write(m_buffer) : m_file.write(m_buffer);
-        m_buffer.clear();
-        return ok;
-    }
-
-    bool m_utf8;
-    SafeWriter m_file;
-    Utf8Sink m_converter;
-    std::string m_buffer;
-    std::chrono::steady_clock::time_point m_lastFlush = std::chrono::steady_clock::now();
-};
 
 std::string cp932(std::string_view utf8) {
     return encodeCp932(utf8).bytes;
@@ -339,7 +302,7 @@ int runGenerate(std::span<const std::string_view> arguments) {
         return exitFailure;
     }
 
-    PuzzleOutput output(options->utf8);
+    StreamedOutput output(options->utf8);
     bool failed = false;
     std::int64_t number = 0;
     generatePuzzles(words->words, options->generator, [&](const GeneratedPuzzle& puzzle) {

@@ -1,5 +1,7 @@
-// veltrum-cli: solves the addition cryptarithm of a problem file and prints the result report.
+// veltrum-cli: solves the addition cryptarithm of a problem file and prints the result report;
+// with -e or --equations, an equation puzzle; with generate, makes addition puzzles.
 #include "clirunner.h"
+#include "equationcommand.h"
 #include "generatecommand.h"
 
 #include "files/interruptcleanup.h"
@@ -12,6 +14,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (!arguments.empty() && arguments.front() == "generate") {
         return veltrum::cli::runGenerate(std::span(arguments).subspan(1));
+    }
+    if (veltrum::cli::isEquationCommand(arguments)) {
+        return veltrum::cli::runEquations(arguments);
     }
     return veltrum::cli::runCli(arguments);
 }

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The equation command line on the benchmark set.
+#  1. Solves each puzzle and checks the number of solutions and the first one.
+#  2. Times each whole process (mean of RUNS runs) beside the addition mode on SEND MORE
+#     MONEY, the same process start and output, and gives the ratio.
+#  3. Peak resident memory of the worst case (3,628,800 solutions streamed to /dev/null)
+#     beside the same puzzle stopped after 10 solutions and beside SEND + MORE = MONEY: the
+#     memory does not grow with the number of solutions.
+# Usage: bench/equation_cli_bench.sh [--check] [path/to/veltrum-cli]
+#   --check: step 1 only (the test suite runs it so).
+# Without a path, a Release veltrum-cli is built in build/report-bench.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+check_only=0
+if [ "${1:-}" = "--check" ]; then
+    check_only=1
+    shift
+fi
+
+if [ -n "${1:-}" ]; then
+    cli=$1
+else
+    build=$root/build/report-bench
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DVELTRUM_BUILD_UI=OFF -DVELTRUM_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$build" --target veltrum-cli -j 2 >/dev/null
+    cli=$build/cli/veltrum-cli
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# name | options | lines of the puzzle, separated by '|' | solutions | the first solution
+puzzles=(
+    "SendMoreMoney||SEND + MORE = MONEY|1|9567 + 1085 = 10652"
+    "Multiplication2x2||FO * R = TOE|FO * U = NF|TOE + NF0 = STSE|FO * UR = STSE|1|47 * 8 = 376 ; 47 * 2 = 94 ; 376 + 940 = 1316 ; 47 * 28 = 1316"
+    "LongDivision||STSE / FO = UR|FO * U = NF|STS - NF = TO|FO * R = TOE|1|1316 / 47 = 28 ; 47 * 2 = 94 ; 131 - 94 = 37 ; 47 * 8 = 376"
+    "ThreeByTwo||ABC * DE = FGHIJ|9|297 * 54 = 16038"
+    "Subtraction||ＳＩＸＴＹ − ＴＥＮ − ＴＥＮ ＝ ＦＯＲＴＹ|1|31486 - 850 - 850 = 29786"
+    "Layout3x3Hidden20||   ??7| * ?2?|------|  ????|  ?9?| ????|------| 1?????|114|147 ; × 727 ; 1029 ; 294 ; 1029 ; 106869"
+    "TenFreeSymbolsWeakEquation|--allow-leading-zero|ABCDE + FGHIJ = FGHIJ + ABCDE|3628800|01234 + 56789 = 56789 + 01234"
+)
+
+# Splits an entry into name, options, the puzzle (one line each in $work/NAME.txt), the
+# expected count and first solution.
+unpack() {
+    IFS='|' read -r -a fields <<<"$1"
+    name=${fields[0]}
+    options=${fields[1]}
+    local last=$((${#fields[@]} - 1))
+    expected_first=${fields[$last]}
+    expected_count=${fields[$((last - 1))]}
+    printf '%s\n' "${fields[@]:2:$((last - 3))}" >"$work/$name.txt"
+}
+
+failed=0
+echo "== the benchmark set through veltrum-cli"
+for entry in "${puzzles[@]}"; do
+    unpack "$entry"
+    # shellcheck disable=SC2086 # options are words
+    count=$("$cli" $options --count --encoding utf-8 --equations "$work/$name.txt")
+    # shellcheck disable=SC2086
+    first=$("$cli" $options --limit 1 --encoding utf-8 --equations "$work/$name.txt" | head -n 1)
+    if [ "$count" = "$expected_count" ] && [ "$first" = "$expected_first" ]; then
+        printf '%-28s ok: %s solution(s), first %s\n' "$name" "$count" "$first"
+    else
+        printf '%-28s FAILED: %s solution(s), first %s; expected %s, first %s\n' "$name" \
+            "$count" "$first" "$expected_count" "$expected_first"
+        failed=1
+    fi
+done
+if [ "$failed" -ne 0 ] || [ "$check_only" -eq 1 ]; then
+    exit "$failed"
+fi
+
+runs=${RUNS:-50}
+mean_ms() { # mean_ms COMMAND...: mean wall time of RUNS runs, output to /dev/null
+    local start end
+    start=$(date +%s%N)
+    for _ in $(seq "$runs"); do
+        "$@" >/dev/null
+    done
+    end=$(date +%s%N)
+    awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%.3f", ns / n / 1e6 }'
+}
+
+echo
+echo "== whole process, mean of $runs runs, beside the addition mode on SEND MORE MONEY"
+baseline=$(mean_ms "$cli" "$root/examples/send-more-money.txt")
+printf '%-28s %9s ms\n' "addition SEND MORE MONEY" "$baseline"
+for entry in "${puzzles[@]}"; do
+    unpack "$entry"
+    [ "$name" = TenFreeSymbolsWeakEquation ] && continue
+    # shellcheck disable=SC2086
+    ms=$(mean_ms "$cli" $options --equations "$work/$name.txt")
+    printf '%-28s %9s ms  %6.2fx\n' "$name" "$ms" "$(echo "$ms / $baseline" | bc -l)"
+done
+
+if [ ! -x /usr/bin/time ]; then
+    echo "memory: needs /usr/bin/time (apt-get install time)" >&2
+    exit 0
+fi
+echo
+echo "== the worst case: ABCDE + FGHIJ = FGHIJ + ABCDE, leading zeros allowed"
+printf 'ABCDE + FGHIJ = FGHIJ + ABCDE\n' >"$work/worst.txt"
+measure() { # measure LABEL COMMAND...: elapsed seconds and peak resident memory
+    /usr/bin/time -f '%e %M' -o "$work/time" "${@:2}" >/dev/null
+    read -r seconds kb <"$work/time"
+    printf '%-40s %6.2f s  peak %6.1f MB\n' "$1" "$seconds" "$(echo "$kb / 1024" | bc -l)"
+    peak_kb=$kb
+}
+measure "all 3,628,800 solutions to /dev/null" \
+    "$cli" --allow-leading-zero --equations "$work/worst.txt"
+all_kb=$peak_kb
+measure "the first 10 solutions" "$cli" --allow-leading-zero --limit 10 --equations "$work/worst.txt"
+ten_kb=$peak_kb
+measure "--count (3,628,800)" "$cli" --allow-leading-zero --count --equations "$work/worst.txt"
+measure "SEND + MORE = MONEY" "$cli" -e 'SEND + MORE = MONEY'
+printf 'peak memory, all solutions / first 10: %.2f\n' "$(echo "$all_kb / $ten_kb" | bc -l)"

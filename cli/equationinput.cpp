@@ -1,0 +1,136 @@
+#include "equationinput.h"
+
+#include "codec/cp932utf8.h"
+#include "equation/engine.h"
+#include "solver/messages.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+
+namespace veltrum::cli {
+namespace {
+
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+void splitLines(std::string_view text, std::vector<std::string>& lines) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        lines.emplace_back(line);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+}
+
+bool isContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u;
+}
+
+// What is wrong with the refused character: it names the code point, never the character,
+// so that the message itself can still be shown in code page 932.
+std::string describeRefused(std::string_view refused) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(refused[i]); };
+    const std::size_t length = refused.size();
+    unsigned codePoint = 0;
+    bool valid = length >= 2 && length <= 4;
+    if (valid) {
+        const unsigned char lead = byte(0);
+        codePoint = length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
+        for (std::size_t i = 1; i < length; ++i) {
+            valid = valid && isContinuationByte(refused[i]);
+            codePoint = (codePoint << 6) | (byte(i) & 0x3Fu);
+        }
+    }
+    char text[128];
+    if (valid) {
+        std::snprintf(text, sizeof text,
+                      "U+%04X の文字はシフトJIS（コードページ932）にありません。", codePoint);
+    } else {
+        std::snprintf(text, sizeof text, "バイト 0x%02X は UTF-8 として読めません。",
+                      length > 0 ? byte(0) : 0u);
+    }
+    return text;
+}
+
+// Converts every line from UTF-8; the first character code page 932 lacks fails with its
+// line and column (in characters, from 1).
+bool convertLines(std::vector<std::string>& lines, InputFailure& failure) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EncodeResult encoded = encodeCp932(lines[i]);
+        if (encoded.ok()) {
+            lines[i] = std::move(encoded.bytes);
+            continue;
+        }
+        const std::string& line = lines[i];
+        const std::size_t at = std::min(line.find(*encoded.refused), line.size());
+        int column = 1;
+        for (std::size_t b = 0; b < at; ++b) {
+            column += isContinuationByte(line[b]) ? 0 : 1;
+        }
+        const equation::ParseError where{static_cast<int>(i) + 1, column,
+                                         encodeCp932(describeRefused(*encoded.refused)).bytes};
+        failure.message = decodeCp932(where.text());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> readEquationFile(const std::string& path, bool utf8,
+                                                         InputFailure& failure) {
+    const bool fromStdin = path == "-";
+    std::FILE* file = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        failure = {decodeCp932(text::cannotOpenInput), errno};
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[65536];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, count);
+    }
+    const bool readError = std::ferror(file) != 0;
+    const int readErrno = errno;
+    if (!fromStdin) {
+        std::fclose(file);
+    }
+    if (readError) {
+        failure = {decodeCp932(text::cannotReadInput), readErrno};
+        return std::nullopt;
+    }
+    std::string_view text = bytes;
+    if (utf8 && text.starts_with(utf8ByteOrderMark)) {
+        text.remove_prefix(utf8ByteOrderMark.size());
+    }
+    std::vector<std::string> lines;
+    splitLines(text, lines);
+    if (utf8 && !convertLines(lines, failure)) {
+        return std::nullopt;
+    }
+    return lines;
+}
+
+std::optional<std::vector<std::string>>
+equationArgumentLines(std::span<const std::string> arguments, bool utf8, InputFailure& failure) {
+    std::vector<std::string> lines;
+    for (const std::string& argument : arguments) {
+        if (argument.empty()) {
+            lines.emplace_back();
+        }
+        splitLines(argument, lines);
+    }
+    if (utf8 && !convertLines(lines, failure)) {
+        return std::nullopt;
+    }
+    return lines;
+}
+
+} // namespace veltrum::cli

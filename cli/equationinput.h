@@ -1,0 +1,30 @@
+// The lines of an equation puzzle as the command line gets them: from a file, from standard
+// input, or from the -e arguments; always handed on as code page 932, as the engine reads.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace veltrum::cli {
+
+// Why the lines could not be read. The message is UTF-8 and, when it concerns a place in the
+// text, starts with that place ("3行目 5文字目: ").
+struct InputFailure {
+    std::string message;
+    int error = 0; // errno of a failed file operation, or 0
+};
+
+// Reads a file ("-": standard input) to its end and splits it into lines (line feeds, with an
+// optional carriage return before each). utf8: the file is UTF-8 (a byte order mark is
+// skipped) and is converted; otherwise it is code page 932 and passes unchanged.
+std::optional<std::vector<std::string>> readEquationFile(const std::string& path, bool utf8,
+                                                         InputFailure& failure);
+
+// The lines of the -e arguments: each argument one line, or several when it holds line feeds.
+// utf8: the arguments are UTF-8 and are converted; otherwise they are code page 932.
+std::optional<std::vector<std::string>>
+equationArgumentLines(std::span<const std::string> arguments, bool utf8, InputFailure& failure);
+
+} // namespace veltrum::cli

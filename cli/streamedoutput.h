@@ -1,0 +1,38 @@
+// Line after line to standard output, gathered into blocks but never held back for long, so
+// that a reader at the other end of a pipe sees each line soon after it was made.
+#pragma once
+
+#include "utf8sink.h"
+
+#include "files/safewrite.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace veltrum::cli {
+
+class StreamedOutput {
+public:
+    // toUtf8: the text handed over is code page 932 and goes out as UTF-8; otherwise the
+    // bytes go out as they are.
+    explicit StreamedOutput(bool toUtf8);
+
+    // False once standard output failed; later calls write nothing.
+    bool write(std::string_view text);
+    // Writes what is held back. False when anything failed.
+    bool finish();
+    // errno of the failed write, or 0.
+    int error() const { return m_file.error(); }
+
+private:
+    bool flush();
+
+    bool m_toUtf8;
+    SafeWriter m_file;
+    Utf8Sink m_converter;
+    std::string m_buffer;
+    std::chrono::steady_clock::time_point m_lastFlush = std::chrono::steady_clock::now();
+};
+
+} // namespace veltrum::cli
