@@ -50,3 +50,23 @@ comment-->
 あき ふゆ
 きせつ
 TEXT
+
+# Equation puzzles (veltrum-cli --equations FILE).
+write equation-long-multiplication.txt <<'TEXT'
+# 虫食い算: 掛け算の筆算。□はそれぞれ一つの数字です。
+    □２□
+  × □□
+  ─────
+    □１５
+   ４□２
+  ─────
+   ５５□５
+TEXT
+
+write equation-long-division.txt <<'TEXT'
+# 割り算の覆面算を、筆算の各段の式で書いたもの（1316 ÷ 47 = 28）。
+ＳＴＳＥ ÷ ＦＯ ＝ ＵＲ
+ＦＯ × Ｕ ＝ ＮＦ
+ＳＴＳ − ＮＦ ＝ ＴＯ
+ＦＯ × Ｒ ＝ ＴＯＥ
+TEXT
