@@ -6,6 +6,7 @@
 #include "commands/solutionview.h"
 #include "commands/solvecommand.h"
 #include "commands/windowcommands.h"
+#include "equationwindow.h"
 #include "exceptionmessage.h"
 #include "fonts.h"
 #include "helpwindow.h"
@@ -236,6 +237,12 @@ void TForm1::createMenu() {
     exit->setObjectName(QStringLiteral("Exit1"));
     connect(exit, &QAction::triggered, this, &TForm1::Exit1Click);
 
+    QMenu* tools = bar->addMenu(QStringLiteral("ツール(&T)"));
+    tools->setObjectName(QStringLiteral("Tools1"));
+    QAction* equations = tools->addAction(QStringLiteral("覆面算の式(&E)…"));
+    equations->setObjectName(QStringLiteral("EquationWindow1"));
+    connect(equations, &QAction::triggered, this, &TForm1::EquationWindow1Click);
+
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     QAction* contents = help->addAction(QStringLiteral("&Help"));
@@ -373,6 +380,15 @@ void TForm1::Help2Click() {
 
 void TForm1::A1Click() {
     m_aboutBox->exec();
+}
+
+void TForm1::EquationWindow1Click() {
+    if (!m_equationWindow) {
+        m_equationWindow = new EquationWindow(*m_dialogs, this);
+    }
+    m_equationWindow->show();
+    m_equationWindow->raise();
+    m_equationWindow->activateWindow();
 }
 
 } // namespace veltrum

@@ -26,6 +26,7 @@ class QRadioButton;
 
 namespace veltrum {
 
+class EquationWindow;
 class HelpWindow;
 class MemoEdit;
 class TAboutBox;
@@ -75,6 +76,7 @@ private:
     void Exit1Click();
     void Help2Click();
     void A1Click();
+    void EquationWindow1Click();
 
     // Runs a command; whatever it throws goes to the error box and the window goes on.
     void guarded(const std::function<void()>& command);
@@ -95,8 +97,9 @@ private:
     std::unique_ptr<UserDialogs> m_ownDialogs; // the system's dialogs, when none were given
     UserDialogs* m_dialogs;                    // the dialogs in use
     QString m_helpFile;
-    TAboutBox* m_aboutBox = nullptr;    // created with the window, shown by A1Click
-    HelpWindow* m_helpWindow = nullptr; // created on the first Help2Click
+    TAboutBox* m_aboutBox = nullptr;            // created with the window, shown by A1Click
+    HelpWindow* m_helpWindow = nullptr;         // created on the first Help2Click
+    EquationWindow* m_equationWindow = nullptr; // created when first asked for
 
     std::array<MemoEdit*, 6> m_memos{};               // Memo1 .. Memo6
     std::array<QPushButton*, 10> m_buttons{};         // Button1 .. Button10

@@ -1,0 +1,43 @@
+#include "equationsolutionsfile.h"
+
+#include "codec/cp932utf8.h"
+
+#include <string>
+
+namespace veltrum {
+namespace {
+
+constexpr std::size_t blockSize = 1 << 16;
+
+// Hands over whole lines only, so that no double-byte character is split between blocks.
+bool flush(std::string& block, TextEncoding encoding, ByteSink& out) {
+    const bool written =
+        encoding == TextEncoding::Utf8 ? out.write(decodeCp932(block)) : out.write(block);
+    block.clear();
+    return written;
+}
+
+} // namespace
+
+bool writeSolutionsText(const equation::Puzzle& puzzle, const PackedSolutions& solutions,
+                        std::string_view statusLine, TextEncoding encoding, ByteSink& out) {
+    std::string block;
+    block.reserve(blockSize + 256);
+    equation::Assignment digits;
+    for (std::size_t i = 0; i < solutions.size(); ++i) {
+        solutions.unpack(i, digits);
+        block += equation::solutionLine(puzzle, digits);
+        block += '\n';
+        if (block.size() >= blockSize && !flush(block, encoding, out)) {
+            return false;
+        }
+    }
+    if (!solutions.empty()) {
+        block += '\n';
+    }
+    block += statusLine;
+    block += '\n';
+    return flush(block, encoding, out);
+}
+
+} // namespace veltrum
