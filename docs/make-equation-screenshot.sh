@@ -41,18 +41,22 @@ sleep 0.5
 
 # The layout, a line at a time (the memo has the focus), then 解く by its shortcut.
 xdotool windowfocus --sync "$window"
+# One character at a time: xdotool drops repeats of a character it has to map to a key first.
 while IFS= read -r line; do
-    xdotool type --delay 30 "$line"
+    for ((i = 0; i < ${#line}; i++)); do
+        xdotool type -- "${line:i:1}"
+        sleep 0.2
+    done
     xdotool key Return
 done <<'LAYOUT'
-    □□7
-×   □2□
-───────
-   □□□□
-   □9□
+      □□７
+×    □２□
+------------
+    □□□□
+    □９□
 □□□□
-───────
- 1□□□□□
+------------
+１０□□□９
 LAYOUT
 xdotool key ctrl+Return # 解く
 sleep 1.5

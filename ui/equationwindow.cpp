@@ -27,6 +27,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -74,6 +75,21 @@ int firstRefusedColumn(const QString& line) {
         i += width;
     }
     return 1;
+}
+
+// The printed rows as one block for a right-aligned, fixed-pitch view: every row filled out
+// on the right to the widest, so that a partial product keeps its shift (a code page 932 byte
+// is one column). The filling is no-break spaces, which right alignment does not drop.
+QString printedBlock(const std::vector<std::string>& rows) {
+    std::size_t width = 0;
+    for (const std::string& row : rows) {
+        width = std::max(width, row.size());
+    }
+    QStringList lines;
+    for (const std::string& row : rows) {
+        lines << fromCp932(row) + QString(static_cast<qsizetype>(width - row.size()), QChar::Nbsp);
+    }
+    return lines.join(u'\n');
 }
 
 } // namespace
@@ -308,11 +324,7 @@ void EquationWindow::showSelectedLayout() {
         m_layoutView->clear();
         return;
     }
-    QStringList rows;
-    for (const std::string& row : m_model->printedRows(current.row())) {
-        rows << fromCp932(row);
-    }
-    m_layoutView->setPlainText(rows.join(u'\n'));
+    m_layoutView->setPlainText(printedBlock(m_model->printedRows(current.row())));
 }
 
 void EquationWindow::showStatus(const QString& text, bool isError) {

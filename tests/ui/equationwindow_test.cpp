@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -21,6 +22,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <string>
 #include <vector>
@@ -198,9 +201,20 @@ void EquationWindowTest::solvedLayoutIsShownWithItsDigits() {
                                                  "× 34\n"
                                                  "-----\n"
                                                  "   48\n"
-                                                 "  36\n"
+                                                 "  36 \n"
                                                  "-----\n"
                                                  "  408"));
+
+    // On screen too: the second partial product ends one column left of the first.
+    auto* view = driver.find<QPlainTextEdit>("layoutView");
+    const auto rightEdge = [view](int row) {
+        const QTextBlock block = view->document()->findBlockByNumber(row);
+        const int end = static_cast<int>(block.text().trimmed().size() +
+                                         block.text().indexOf(block.text().trimmed()));
+        return block.layout()->lineAt(0).cursorToX(end);
+    };
+    const qreal column = QFontMetricsF(view->font()).horizontalAdvance(u'0');
+    QVERIFY(qAbs(rightEdge(3) - rightEdge(4) - column) < 0.5);
 }
 
 // The base and the leading-zero rule reach the engine: the same text has other solutions
