@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -170,11 +169,8 @@ TEST(ColumnSearch, SinkCanStopTheSearch) {
 
 // The real-world collection: every puzzle there has exactly one solution.
 TEST(ColumnSearch, EveryPuzzleOfTheCollectionHasExactlyOneSolution) {
-    const char* dataDir = std::getenv("VELTRUM_DATA_DIR");
-    std::ifstream file(std::string(dataDir ? dataDir : ".") + "/cryptator-additions.txt");
-    if (!file) {
-        GTEST_SKIP() << "collection not found";
-    }
+    std::ifstream file(VELTRUM_TEST_DATA_DIR "/cryptator-additions.txt");
+    ASSERT_TRUE(file) << "cannot read " VELTRUM_TEST_DATA_DIR "/cryptator-additions.txt";
     std::string line;
     int puzzles = 0;
     while (std::getline(file, line)) {
