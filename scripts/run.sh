@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds and installs the release build (the program, the
+# Installs the missing dependencies, builds and installs the release build (the program, the
 # command-line tool, the help page, the icon and the desktop entry), then starts the window.
 # With no display it says so and solves an example with veltrum-cli instead.
 set -euo pipefail
@@ -9,7 +9,9 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-as_root scripts/install-deps.sh
+if [ -n "$(scripts/install-deps.sh --missing)" ]; then
+    as_root scripts/install-deps.sh
+fi
 cmake --preset release
 cmake --build --preset release --target veltrum veltrum-cli -j "$(nproc)"
 as_root cmake --install build/release
