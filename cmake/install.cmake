@@ -1,0 +1,16 @@
+# What `cmake --install` and the Debian package put on the machine: the window program, the
+# command-line tool, the help page the window opens, the icon and the desktop entry.
+# VELTRUM_HELP_DIR is set in the top-level CMakeLists.txt, where the window takes it too.
+
+install(TARGETS veltrum-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(VELTRUM_BUILD_UI)
+    install(TARGETS veltrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/ui/help/veltrum-help.html
+        DESTINATION ${VELTRUM_HELP_DIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/veltrum-32.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
+        RENAME veltrum.png)
+    install(FILES ${PROJECT_SOURCE_DIR}/app/veltrum.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
