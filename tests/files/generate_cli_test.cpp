@@ -90,22 +90,56 @@ TEST_F(GenerateCommand, TwoShardsPrintTheWholeRunOnce) {
     EXPECT_EQ(sortedLines(first.out + second.out), sortedLines(whole.out));
 }
 
-TEST_F(GenerateCommand, ProblemFilesSolveToTheirOneSolution) {
+// The numbers of a text, in order: "解: 9567 + 1085 = 10652" gives 9567, 1085, 10652.
+std::vector<std::string> numbersIn(const std::string& text) {
+    std::vector<std::string> numbers;
+    std::string digits;
+    for (char c : text + '\n') {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        } else if (!digits.empty()) {
+            numbers.push_back(digits);
+            digits.clear();
+        }
+    }
+    return numbers;
+}
+
+// Every puzzle of a whole run, solved again by the tool from its problem file, has exactly
+// one solution, and it is the one written in the file's annotation.
+TEST_F(GenerateCommand, EveryProblemFileSolvesToItsOneSolution) {
     std::filesystem::create_directory(folder.path("puzzles"));
-    const Outcome result = run("generate --max 2 --problem-files " + path("puzzles") + " --words " +
-                               path("words.txt"));
+    const Outcome result =
+        run("generate --problem-files " + path("puzzles") + " --words " + path("words.txt"));
     ASSERT_EQ(result.status, 0) << result.err;
-    ASSERT_EQ(sortedLines(result.out).size(), 2u);
-    int files = 0;
+    const std::size_t puzzles = sortedLines(result.out).size();
+    ASSERT_GT(puzzles, 2u);
+    std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path("puzzles"))) {
         ++files;
         const std::string text = readBytes(entry.path().string());
-        EXPECT_NE(text.find(sjis("解: ")), std::string::npos) << text;
+        const std::size_t annotation = text.find(sjis("解: "));
+        ASSERT_NE(annotation, std::string::npos) << text;
+        const std::vector<std::string> written =
+            numbersIn(text.substr(annotation, text.find('\n', annotation) - annotation));
+        ASSERT_EQ(written.size(), 3u) << text;
+
         const Outcome solved = run("'" + entry.path().string() + "'");
-        EXPECT_EQ(solved.status, 0);
+        EXPECT_EQ(solved.status, 0) << text;
         EXPECT_NE(solved.out.find(sjis("一意解です。")), std::string::npos) << solved.out;
+        const std::size_t first = solved.out.find(sjis("<解: 1>"));
+        ASSERT_NE(first, std::string::npos) << solved.out;
+        const std::size_t end = solved.out.find(sjis("solved by"), first);
+        std::vector<std::string> found =
+            numbersIn(solved.out.substr(first, end == std::string::npos ? end : end - first));
+        found.erase(found.begin()); // the "1" of "<解: 1>"
+        EXPECT_EQ(found, written) << text << solved.out;
     }
-    EXPECT_EQ(files, 2);
+    EXPECT_EQ(files, puzzles);
+
+    const Outcome limited = run("generate --max 2 --words " + path("words.txt"));
+    ASSERT_EQ(limited.status, 0) << limited.err;
+    EXPECT_EQ(sortedLines(limited.out).size(), 2u);
 }
 
 TEST_F(GenerateCommand, UsageErrorsAndUnwritableFolders) {
