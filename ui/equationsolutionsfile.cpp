@@ -20,7 +20,8 @@ bool flush(std::string& block, TextEncoding encoding, ByteSink& out) {
 } // namespace
 
 bool writeSolutionsText(const equation::Puzzle& puzzle, const PackedSolutions& solutions,
-                        std::string_view statusLine, TextEncoding encoding, ByteSink& out) {
+                        std::string_view statusLine, TextEncoding encoding, ByteSink& out,
+                        const std::atomic<bool>* cancel) {
     std::string block;
     block.reserve(blockSize + 256);
     equation::Assignment digits;
@@ -28,8 +29,11 @@ bool writeSolutionsText(const equation::Puzzle& puzzle, const PackedSolutions& s
         solutions.unpack(i, digits);
         block += equation::solutionLine(puzzle, digits);
         block += '\n';
-        if (block.size() >= blockSize && !flush(block, encoding, out)) {
-            return false;
+        if (block.size() >= blockSize) {
+            if ((cancel && cancel->load(std::memory_order_relaxed)) ||
+                !flush(block, encoding, out)) {
+                return false;
+            }
         }
     }
     if (!solutions.empty()) {

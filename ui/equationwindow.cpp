@@ -1,9 +1,9 @@
 #include "equationwindow.h"
 
 #include "equation/equationtext.h"
+#include "equationsaverun.h"
 #include "equationsearchrun.h"
 #include "equationsolutionmodel.h"
-#include "files/safewrite.h"
 #include "fonts.h"
 #include "solver/messages.h"
 #include "textconversion.h"
@@ -209,14 +209,10 @@ void EquationWindow::createControls() {
     columns->addLayout(right, 3);
 
     connect(m_solveButton, &QPushButton::clicked, this, &EquationWindow::solve);
-    connect(m_cancelButton, &QPushButton::clicked, this, &EquationWindow::cancelSearch);
+    connect(m_cancelButton, &QPushButton::clicked, this, &EquationWindow::cancelWork);
     connect(m_saveButton, &QPushButton::clicked, this, &EquationWindow::saveSolutions);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &EquationWindow::showSelectedLayout);
-}
-
-bool EquationWindow::isSearching() const {
-    return m_searching;
 }
 
 void EquationWindow::solve() {
@@ -270,11 +266,15 @@ void EquationWindow::solve() {
     m_run->start();
 }
 
-void EquationWindow::cancelSearch() {
-    if (m_run && m_searching) {
+void EquationWindow::cancelWork() {
+    if (m_save) {
+        m_save->cancel();
+    } else if (m_run && m_searching) {
         m_run->cancel();
-        m_cancelButton->setEnabled(false);
+    } else {
+        return;
     }
+    m_cancelButton->setEnabled(false);
 }
 
 void EquationWindow::takeFound() {
@@ -349,13 +349,15 @@ void EquationWindow::showErrorAt(int line, int column, const QString& text) {
 }
 
 void EquationWindow::updateButtons() {
-    m_cancelButton->setEnabled(m_searching);
-    m_saveButton->setEnabled(!m_searching && m_model->puzzle().has_value() &&
+    const bool saving = isSaving();
+    m_solveButton->setEnabled(!saving);
+    m_cancelButton->setEnabled(m_searching || saving);
+    m_saveButton->setEnabled(!m_searching && !saving && m_model->puzzle().has_value() &&
                              !m_statusLine.empty());
 }
 
 void EquationWindow::saveSolutions() {
-    if (m_searching || !m_model->puzzle()) {
+    if (m_searching || isSaving() || !m_model->puzzle()) {
         return;
     }
     const std::optional<QString> path = m_dialogs.chooseFile(this, FileDialog::SaveDialog1);
@@ -363,15 +365,38 @@ void EquationWindow::saveSolutions() {
         return;
     }
     const auto encoding = static_cast<TextEncoding>(m_encoding->currentData().toInt());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    SafeWriter file;
-    const bool saved = file.open(QFile::encodeName(*path).toStdString(), WriteMode::Overwrite) &&
-                       writeSolutionsText(*m_model->puzzle(), m_model->solutions(), m_statusLine,
-                                          encoding, file) &&
-                       file.commit();
-    QApplication::restoreOverrideCursor();
-    if (!saved) {
-        m_dialogs.showMessage(this, saveFailure(*path, file.error()));
+    m_savePath = *path;
+    m_save =
+        std::make_unique<EquationSaveRun>(*m_model->puzzle(), m_model->solutions(), m_statusLine,
+                                          encoding, QFile::encodeName(*path).toStdString());
+    connect(m_save.get(), &EquationSaveRun::finished, this, &EquationWindow::saveFinished);
+    m_progress->setRange(0, 0); // busy: the save tells no fraction
+    m_progress->setVisible(true);
+    showStatus(QStringLiteral("保存しています…"));
+    updateButtons();
+    m_save->start();
+}
+
+void EquationWindow::saveFinished() {
+    const std::unique_ptr<EquationSaveRun> save = std::move(m_save);
+    m_progress->setVisible(false);
+    m_progress->setRange(0, 1000);
+    const QString searchOutcome = fromCp932(m_statusLine);
+    switch (save->outcome()) {
+    case EquationSaveRun::Outcome::Saved:
+        showStatus(searchOutcome + u'\n' + QStringLiteral("保存しました: %1").arg(m_savePath));
+        break;
+    case EquationSaveRun::Outcome::Cancelled:
+        showStatus(searchOutcome + u'\n' +
+                   QStringLiteral("保存を中止しました。ファイルは元のままです。"));
+        break;
+    case EquationSaveRun::Outcome::Failed:
+        showStatus(searchOutcome);
+        break;
+    }
+    updateButtons();
+    if (save->outcome() == EquationSaveRun::Outcome::Failed) {
+        m_dialogs.showMessage(this, saveFailure(m_savePath, save->error()));
     }
 }
 

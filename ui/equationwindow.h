@@ -6,6 +6,8 @@
 // table model that keeps them packed; the selected one is shown as printed in the pane below
 // the list. Pressing 解く again supersedes the running search: it is cancelled and waited for
 // before the next starts, and nothing of it is shown. Closing the window cancels the search.
+// Saving runs on a thread of its own too (EquationSaveRun) and may be cancelled; a save goes on
+// while the window is closed (hidden), and ends with the window.
 #pragma once
 
 #include "equationsolutionsfile.h"
@@ -27,6 +29,7 @@ class QTableView;
 
 namespace veltrum {
 
+class EquationSaveRun;
 class EquationSearchRun;
 class EquationSolutionModel;
 class UserDialogs;
@@ -42,10 +45,13 @@ public:
     ~EquationWindow() override;
 
     // Whether a search is running.
-    bool isSearching() const;
+    bool isSearching() const { return m_searching; }
+    // Whether the solutions are being saved.
+    bool isSaving() const { return m_save != nullptr; }
 
     void solve();
-    void cancelSearch();
+    // Stops the running search or save.
+    void cancelWork();
     void saveSolutions();
 
 protected:
@@ -55,6 +61,7 @@ private:
     void createControls();
     void takeFound();
     void searchFinished();
+    void saveFinished();
     void showSelectedLayout();
     void showStatus(const QString& text, bool isError = false);
     void showErrorAt(int line, int column, const QString& text);
@@ -63,7 +70,9 @@ private:
     UserDialogs& m_dialogs;
     EquationSolutionModel* m_model;
     std::unique_ptr<EquationSearchRun> m_run; // the current search, kept until the next one
-    std::uint64_t m_runNumber = 0;            // counts searches started, to drop stale notices
+    std::unique_ptr<EquationSaveRun> m_save;  // the save under way, if any
+    QString m_savePath;
+    std::uint64_t m_runNumber = 0; // counts searches started, to drop stale notices
     bool m_searching = false;
     std::string m_statusLine; // the last search's outcome (code page 932), for the saved file
 

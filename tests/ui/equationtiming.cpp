@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -108,5 +110,31 @@ int main(int argc, char* argv[]) {
                     "streamed by the engine alone %.0f ms (ratio %.1f)\n",
                     run, driver.rows(), window, engine, window / engine);
     }
+
+    // Saving the last list, every solution a line, beside writing the same bytes' worth plainly.
+    QTemporaryDir folder;
+    driver.dialogs.fileAnswers << folder.filePath(QStringLiteral("solutions.txt"));
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseClick(driver.find<QPushButton>("saveButton"), Qt::LeftButton);
+    while (driver.window.isSaving()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const double save = timer.nsecsElapsed() / 1e6;
+    QFile saved(folder.filePath(QStringLiteral("solutions.txt")));
+    const qint64 size = saved.size();
+    timer.restart();
+    QFile plain(folder.filePath(QStringLiteral("plain.txt")));
+    if (plain.open(QIODevice::WriteOnly)) {
+        const QByteArray block(1 << 16, 'x');
+        for (qint64 written = 0; written < size; written += block.size()) {
+            plain.write(block);
+        }
+        plain.close();
+    }
+    const double copy = timer.nsecsElapsed() / 1e6;
+    std::printf("save %d solutions (%lld bytes): %.0f ms; plain write of as many bytes: %.0f ms "
+                "(ratio %.1f)\n",
+                driver.rows(), static_cast<long long>(size), save, copy, save / copy);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The equation window driven through its widgets: solving, the solved layout, cancel and
 // superseded searches, bad input, saving, and the solution list's model.
 #include "scripteddialogs.h"
+#include "ui/equationsaverun.h"
 #include "ui/equationsolutionmodel.h"
 #include "ui/equationwindow.h"
 #include "ui/mainwindow.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -126,7 +128,10 @@ private slots:
     void saves_data();
     void saves();
     void saveFailureIsReported();
+    void cancelledSaveLeavesTheFileAsItWas();
     void modelHoldsMillionsWithoutBuildingRows();
+    void packedDigitsComeBackUnchanged_data();
+    void packedDigitsComeBackUnchanged();
 };
 
 void EquationWindowTest::menuOpensOneWindow() {
@@ -332,7 +337,9 @@ void EquationWindowTest::saves() {
     const QString path = folder.filePath(QStringLiteral("解.txt"));
     driver.dialogs.fileAnswers << path;
     driver.click("saveButton");
+    QTRY_VERIFY(!driver.window.isSaving());
     QVERIFY(driver.dialogs.messages.isEmpty());
+    QVERIFY(driver.status().endsWith(QStringLiteral("\n保存しました: ") + path));
 
     const QByteArray bytes = readFile(path);
     const QString expected = QStringLiteral("17 + 71 = 88 ; 8 = 8\n"
@@ -355,10 +362,36 @@ void EquationWindowTest::saveFailureIsReported() {
     const QString path = QDir::temp().filePath(QStringLiteral("no-such-folder-/x/解.txt"));
     driver.dialogs.fileAnswers << path;
     driver.click("saveButton");
+    QTRY_VERIFY(!driver.window.isSaving());
     QCOMPARE(driver.dialogs.messages.size(), 1);
     QVERIFY(driver.dialogs.messages[0].startsWith(QStringLiteral("解を保存できませんでした。\n") +
                                                   path + u'\n'));
     QVERIFY(!QFile::exists(path));
+}
+
+void EquationWindowTest::cancelledSaveLeavesTheFileAsItWas() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("solutions.txt"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old\n") == 4);
+    old.close();
+
+    const std::vector<std::string> lines{"SEND + MORE = MONEY"};
+    const auto parsed = veltrum::equation::parsePuzzle(lines);
+    veltrum::PackedSolutions many(8, 10);
+    const std::uint8_t digits[8] = {9, 5, 6, 7, 1, 0, 8, 2};
+    for (int i = 0; i < 100'000; ++i) { // several blocks of text
+        many.append(digits);
+    }
+    veltrum::EquationSaveRun save(*parsed.puzzle, many, "", veltrum::TextEncoding::Utf8,
+                                  QFile::encodeName(path).toStdString());
+    QSignalSpy finished(&save, &veltrum::EquationSaveRun::finished);
+    save.cancel();
+    save.start();
+    QVERIFY(finished.wait());
+    QCOMPARE(save.outcome(), veltrum::EquationSaveRun::Outcome::Cancelled);
+    QCOMPARE(readFile(path), QByteArray("old\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"solutions.txt"});
 }
 
 // Three million solutions cost a few bytes each, and a view draws only the rows it shows.
@@ -390,6 +423,46 @@ void EquationWindowTest::modelHoldsMillionsWithoutBuildingRows() {
     QTest::qWait(50);
     QVERIFY(proxy.rowsAsked.contains(count - 1));
     QVERIFY(proxy.rowsAsked.size() < 100);
+}
+
+void EquationWindowTest::packedDigitsComeBackUnchanged_data() {
+    QTest::addColumn<int>("base");
+    QTest::addColumn<int>("unknowns");
+    QTest::addColumn<int>("bytesPerSolution");
+    QTest::newRow("base 2, bits across bytes") << 2 << 11 << 2;
+    QTest::newRow("base 10, odd count") << 10 << 9 << 5;
+    QTest::newRow("base 16, full nibbles") << 16 << 16 << 8;
+    QTest::newRow("base 36, six bits") << 36 << 7 << 6;
+    QTest::newRow("fixed digits only") << 10 << 0 << 0;
+}
+
+// Every digit, the largest included, survives packing in every row, also after blocks join.
+void EquationWindowTest::packedDigitsComeBackUnchanged() {
+    QFETCH(int, base);
+    QFETCH(int, unknowns);
+    QFETCH(int, bytesPerSolution);
+    std::vector<veltrum::equation::Assignment> rows;
+    for (int r = 0; r < 50; ++r) {
+        veltrum::equation::Assignment digits;
+        for (int u = 0; u < unknowns; ++u) {
+            digits.push_back(
+                static_cast<std::uint8_t>((r * 7 + u * 3 + (r == 1 ? base - 1 : 0)) % base));
+        }
+        rows.push_back(digits);
+    }
+    veltrum::PackedSolutions first(unknowns, base);
+    veltrum::PackedSolutions second(unknowns, base);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        (r < 20 ? first : second).append(rows[r]);
+    }
+    first.append(second);
+    QCOMPARE(first.size(), rows.size());
+    QCOMPARE(first.bytesPerSolution(), std::size_t(bytesPerSolution));
+    veltrum::equation::Assignment unpacked;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        first.unpack(r, unpacked);
+        QCOMPARE(unpacked, rows[r]);
+    }
 }
 
 QTEST_MAIN(EquationWindowTest)
