@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,10 +20,13 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -42,6 +46,21 @@ struct Driver {
     }
     int rows() { return find<QTableView>("solutionTable")->model()->rowCount(); }
 };
+
+// Runs the event loop until `done` holds, looking every millisecond: no busy loop to steal the
+// search's processor, and at most a millisecond late.
+template <class Predicate> void waitUntil(Predicate done) {
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(1);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    look.start();
+    loop.exec();
+}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -80,13 +99,36 @@ int main(int argc, char* argv[]) {
         QElapsedTimer timer;
         timer.start();
         QTest::mouseClick(driver.find<QPushButton>("cancelButton"), Qt::LeftButton);
-        while (driver.window.isSearching()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
+        waitUntil([&] { return !driver.window.isSearching(); });
         cancels.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("cancel honoured after: median %.2f ms, longest %.2f ms (10 runs)\n",
-                median(cancels), *std::max_element(cancels.begin(), cancels.end()));
+    // The engine's own share: the same search on a bare thread, from setting the flag to the
+    // thread's return.
+    const std::vector<std::string> endless{"ABCDEFGH + IJKLMNOP = IJKLMNOP + ABCDEFGH"};
+    const auto endlessPuzzle = *veltrum::equation::parsePuzzle(endless, {16, true}).puzzle;
+    std::vector<double> engineCancels;
+    for (int run = 0; run < 10; ++run) {
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> returned{false};
+        std::thread search([&] {
+            veltrum::equation::SearchOptions options;
+            options.cancel = &cancel;
+            veltrum::equation::forEachSolution(
+                endlessPuzzle, [](const auto&) { return true; }, options);
+            returned.store(true);
+        });
+        QThread::msleep(300);
+        QElapsedTimer timer;
+        timer.start();
+        cancel.store(true);
+        search.join();
+        engineCancels.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("cancel honoured after: median %.2f ms, longest %.2f ms (10 runs); the engine "
+                "alone on a bare thread: median %.2f ms, longest %.2f ms\n",
+                median(cancels), *std::max_element(cancels.begin(), cancels.end()),
+                median(engineCancels),
+                *std::max_element(engineCancels.begin(), engineCancels.end()));
     std::printf("longest wait of the GUI thread while the list fills: median %.1f ms, longest "
                 "%.1f ms\n",
                 median(gaps), *std::max_element(gaps.begin(), gaps.end()));
@@ -102,9 +144,7 @@ int main(int argc, char* argv[]) {
         const double engine = timer.nsecsElapsed() / 1e6;
         timer.restart();
         driver.start(QString::fromStdString(worst[0]), 10, true);
-        while (driver.window.isSearching()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        waitUntil([&] { return !driver.window.isSearching(); });
         const double window = timer.nsecsElapsed() / 1e6;
         std::printf("run %d: ten free symbols, %d solutions: listed in the window %.0f ms, "
                     "streamed by the engine alone %.0f ms (ratio %.1f)\n",
@@ -117,9 +157,7 @@ int main(int argc, char* argv[]) {
     QElapsedTimer timer;
     timer.start();
     QTest::mouseClick(driver.find<QPushButton>("saveButton"), Qt::LeftButton);
-    while (driver.window.isSaving()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    waitUntil([&] { return !driver.window.isSaving(); });
     const double save = timer.nsecsElapsed() / 1e6;
     QFile saved(folder.filePath(QStringLiteral("solutions.txt")));
     const qint64 size = saved.size();
