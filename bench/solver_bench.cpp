@@ -1,6 +1,5 @@
 // Read + search + record, in the process, for the puzzles that stress the solver most.
-#include "solver/columnsearch.h"
-#include "solver/puzzlereader.h"
+#include "solver/engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,18 +13,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 int solve(const Lines& lines) {
-    veltrum::PuzzleGrid grid;
-    veltrum::SolutionList list;
-    std::string message;
-    grid.clearGrid();
-    veltrum::readPuzzle(lines, grid, message);
-    if (!message.empty()) {
-        return -1;
-    }
-    veltrum::LetterTables tables(grid.letterCount);
-    veltrum::markLeadingLetters(grid, tables);
-    veltrum::startSearch(grid, tables, list);
-    return list.solutionCount;
+    const veltrum::SolveResult solved = veltrum::solvePuzzle(lines);
+    return solved.accepted() ? static_cast<int>(solved.solutions.size()) : -1;
 }
 
 void solvePuzzle(benchmark::State& state, const Lines& lines) {

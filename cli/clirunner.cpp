@@ -1,18 +1,17 @@
 #include "clirunner.h"
 
 #include "clioptions.h"
-#include "cliwindow.h"
 #include "utf8sink.h"
 
 #include "codec/cp932utf8.h"
-#include "commands/problemfilecommands.h"
-#include "commands/reportcommand.h"
-#include "commands/solvecommand.h"
+#include "files/filehandle.h"
+#include "files/outputfile.h"
 #include "files/problemfile.h"
+#include "files/problemfilemessages.h"
 #include "files/resultreport.h"
-#include "files/safewrite.h"
+#include "files/solvestatus.h"
+#include "solver/engine.h"
 #include "solver/messages.h"
-#include "solver/puzzlereader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace veltrum::cli {
 namespace {
@@ -142,15 +142,20 @@ std::optional<std::string> readUtf8ProblemFile(std::FILE* file, std::string& fai
     return std::move(encoded.bytes);
 }
 
-// Loads the problem file into the window as the load command does. False after a failure,
-// which has been reported.
-bool loadProblem(const CliOptions& options, CliWindow& window, const ErrorOutput& errors) {
+// Loads the problem file as the load command does. Nothing after a failure, which has been
+// reported.
+std::optional<ProblemFileContent> loadProblem(const CliOptions& options,
+                                              const ErrorOutput& errors) {
     const std::string name = displayName(options.problemPath);
     const bool fromStdin = options.problemPath == "-";
-    std::FILE* file = fromStdin ? stdin : std::fopen(options.problemPath.c_str(), "rb");
+    FileHandle opened;
+    if (!fromStdin) {
+        opened = openForReading(options.problemPath);
+    }
+    std::FILE* const file = fromStdin ? stdin : opened.get();
     if (file == nullptr) {
         errors.sayCp932(name, text::cannotOpenInput);
-        return false;
+        return std::nullopt;
     }
     ProblemFileContent content;
     std::string failure;
@@ -165,49 +170,41 @@ bool loadProblem(const CliOptions& options, CliWindow& window, const ErrorOutput
     } else {
         content = readProblemFile(file);
     }
-    if (!fromStdin) {
-        std::fclose(file);
-    }
+    opened.reset();
     if (!failure.empty()) {
         errors.say(name, failure);
-        return false;
+        return std::nullopt;
     }
-    if (!showProblemFile(content, window)) {
-        for (const std::string& message : window.messages()) {
-            errors.sayCp932(name, message);
-        }
-        return false;
+    if (content.error != ProblemFileError::None) {
+        errors.sayCp932(name, problemFileErrorMessage(content.error));
+        return std::nullopt;
     }
-    return true;
+    return content;
 }
 
 // Writes the report as the save-result command does. False after a failure, reported.
-bool writeReportFile(const CliOptions& options, const SolverState& state, CliWindow& window,
-                     const ErrorOutput& errors) {
-    const bool toStdout = options.target == ReportTarget::StandardOutput;
-    const std::string name =
-        toStdout ? std::string("(standard output)") : displayName(options.reportPath);
-    SafeWriter file;
-    if (toStdout) {
-        file.adopt(STDOUT_FILENO);
-    } else {
-        window.selectOutputMode(options.target == ReportTarget::Append ? 0 : 1);
-        const WriteMode mode =
-            window.selectedOutputMode() == 0 ? WriteMode::Append : WriteMode::Overwrite;
-        if (!file.open(*window.runFileDialog(FileDialog::SaveDialog1), mode)) {
-            errors.sayCp932(name, text::cannotOpenOutput, file.error());
-            return false;
+bool writeReportOutput(const CliOptions& options, const ReportMemos& memos,
+                       const SolveResult& solved, const ErrorOutput& errors) {
+    const OutputWriter write = [&](ByteSink& file) {
+        if (options.encoding == Encoding::Utf8) {
+            Utf8Sink utf8(file);
+            return writeReport(memos, solved.grid, solved.solutions, utf8) && utf8.finish();
         }
-    }
-    bool written = false;
-    if (options.encoding == Encoding::Utf8) {
-        Utf8Sink utf8(file);
-        written = writeReport(state, window, utf8) && utf8.finish();
+        return writeReport(memos, solved.grid, solved.solutions, file);
+    };
+    std::optional<OutputFailure> failure;
+    std::string name;
+    if (options.target == ReportTarget::StandardOutput) {
+        name = "(standard output)";
+        failure = writeOutputDescriptor(STDOUT_FILENO, write);
     } else {
-        written = writeReport(state, window, file);
+        name = displayName(options.reportPath);
+        const WriteMode mode =
+            options.target == ReportTarget::Append ? WriteMode::Append : WriteMode::Overwrite;
+        failure = writeOutputFile(options.reportPath, mode, write);
     }
-    if (!written || !file.commit()) {
-        errors.sayCp932(name, text::cannotWriteOutput, file.error());
+    if (failure) {
+        errors.sayCp932(name, failure->message, failure->error);
         return false;
     }
     return true;
@@ -231,18 +228,18 @@ int runCli(std::span<const std::string_view> arguments) {
         return printed ? exitSuccess : exitFailure;
     }
 
-    CliWindow window(options->problemPath, options->reportPath);
-    SolverState state;
-    if (!loadProblem(*options, window, errors)) {
+    const std::optional<ProblemFileContent> content = loadProblem(*options, errors);
+    if (!content) {
         return exitFailure;
     }
-    try {
-        Button1Click(state, window);
-    } catch (const ConversionError& error) {
-        errors.sayCp932(displayName(options->problemPath), error.what());
+    const SolveResult solved = solvePuzzle(content->problemLines);
+    if (solved.conversionError) {
+        errors.sayCp932(displayName(options->problemPath), solved.conversionError->what());
         return exitFailure;
     }
-    return writeReportFile(*options, state, window, errors) ? exitSuccess : exitFailure;
+    const std::vector<std::string> status = solveStatusLines(solved);
+    const ReportMemos memos{content->annotationLines, content->problemLines, status};
+    return writeReportOutput(*options, memos, solved, errors) ? exitSuccess : exitFailure;
 }
 
 } // namespace veltrum::cli

@@ -6,17 +6,27 @@
 
 #include "files/interruptcleanup.h"
 
+#include <cstdio>
+#include <exception>
 #include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
     veltrum::installInterruptCleanup();
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (!arguments.empty() && arguments.front() == "generate") {
-        return veltrum::cli::runGenerate(std::span(arguments).subspan(1));
+    try {
+        if (!arguments.empty() && arguments.front() == "generate") {
+            return veltrum::cli::runGenerate(std::span(arguments).subspan(1));
+        }
+        if (veltrum::cli::isEquationCommand(arguments)) {
+            return veltrum::cli::runEquations(arguments);
+        }
+        return veltrum::cli::runCli(arguments);
+    } catch (const std::exception& error) {
+        // Whatever the text conversion or the system refused: a message and the failure
+        // status, never an abort. An unfinished output file is undone by its writer as the
+        // stack unwinds.
+        std::fprintf(stderr, "veltrum-cli: %s\n", error.what());
+        return veltrum::cli::exitFailure;
     }
-    if (veltrum::cli::isEquationCommand(arguments)) {
-        return veltrum::cli::runEquations(arguments);
-    }
-    return veltrum::cli::runCli(arguments);
 }

@@ -1,6 +1,8 @@
 #include "problemfilecommands.h"
 
-#include "files/safewrite.h"
+#include "files/filehandle.h"
+#include "files/outputfile.h"
+#include "files/problemfilemessages.h"
 #include "memolines.h"
 #include "solver/messages.h"
 
@@ -17,15 +19,9 @@ bool showProblemFile(const ProblemFileContent& content, WindowOperations& window
     for (const std::string& line : content.annotationLines) {
         window.appendMemoLine(Memo::Memo5, line);
     }
-    switch (content.error) {
-    case ProblemFileError::ReadError:
-        window.showMessage(std::string(text::cannotReadInput));
+    if (content.error != ProblemFileError::None) {
+        window.showMessage(std::string(problemFileErrorMessage(content.error)));
         return false;
-    case ProblemFileError::LineTooLong:
-        window.showMessage(std::string(text::inputLineTooLong));
-        return false;
-    case ProblemFileError::None:
-        break;
     }
     window.scrollMemoToTop(Memo::Memo5);
     window.scrollMemoToTop(Memo::Memo1);
@@ -39,14 +35,12 @@ bool Button8Click(WindowOperations& window) {
     if (!path) {
         return true;
     }
-    std::FILE* file = std::fopen(path->c_str(), "rb");
-    if (file == nullptr) {
+    const FileHandle file = openForReading(*path);
+    if (!file) {
         window.showMessage(std::string(text::cannotOpenInput));
         return false;
     }
-    const ProblemFileContent content = readProblemFile(file);
-    std::fclose(file);
-    return showProblemFile(content, window);
+    return showProblemFile(readProblemFile(file.get()), window);
 }
 
 bool Button9Click(WindowOperations& window) {
@@ -54,15 +48,12 @@ bool Button9Click(WindowOperations& window) {
     if (!path) {
         return true;
     }
-    SafeWriter file;
-    if (!file.open(*path, WriteMode::Overwrite)) {
-        window.showMessage(std::string(text::cannotOpenOutput));
-        return false;
-    }
     const std::string text =
         problemFileText(readMemoLines(window, Memo::Memo5), readMemoLines(window, Memo::Memo1));
-    if (!file.write(text) || !file.commit()) {
-        window.showMessage(std::string(text::cannotWriteOutput));
+    const std::optional<OutputFailure> failure = writeOutputFile(
+        *path, WriteMode::Overwrite, [&text](ByteSink& file) { return file.write(text); });
+    if (failure) {
+        window.showMessage(std::string(failure->message));
         return false;
     }
     return true;

@@ -1,9 +1,8 @@
 #include "reportcommand.h"
 
 #include "files/resultreport.h"
-#include "files/safewrite.h"
+#include "files/outputfile.h"
 #include "memolines.h"
-#include "solver/messages.h"
 
 #include <vector>
 
@@ -23,13 +22,10 @@ bool Button10Click(const SolverState& state, WindowOperations& window) {
     if (!path) {
         return true;
     }
-    SafeWriter file;
-    if (!file.open(*path, mode)) {
-        window.showMessage(std::string(text::cannotOpenOutput));
-        return false;
-    }
-    if (!writeReport(state, window, file) || !file.commit()) {
-        window.showMessage(std::string(text::cannotWriteOutput));
+    const std::optional<OutputFailure> failure =
+        writeOutputFile(*path, mode, [&](ByteSink& file) { return writeReport(state, window, file); });
+    if (failure) {
+        window.showMessage(std::string(failure->message));
         return false;
     }
     return true;

@@ -1,12 +1,11 @@
 #include "solvecommand.h"
 
+#include "files/solvestatus.h"
 #include "memolines.h"
 #include "solutionview.h"
-#include "solver/columnsearch.h"
-#include "solver/messages.h"
-#include "solver/puzzlereader.h"
+#include "solver/engine.h"
 
-#include <new>
+#include <utility>
 #include <vector>
 
 namespace veltrum {
@@ -16,27 +15,6 @@ constexpr Button navigationButtons[] = {Button::Button4, Button::Button5, Button
                                         Button::Button7};
 constexpr Button commandButtons[] = {Button::Button1, Button::Button2, Button::Button3,
                                      Button::Button8, Button::Button9, Button::Button10};
-
-// Reads and searches; returns the message to show in place of parseMessage when the search
-// had to stop for want of memory.
-std::string readAndSearch(SolverState& state, WindowOperations& window) {
-    const std::vector<std::string> lines = readMemoLines(window, Memo::Memo1);
-    readPuzzle(lines, state.grid, state.parseMessage);
-    if (!state.parseMessage.empty()) {
-        return {};
-    }
-    LetterTables tables(state.grid.letterCount);
-    markLeadingLetters(state.grid, tables);
-    try {
-        startSearch(state.grid, tables, state.solutions);
-    } catch (const std::bad_alloc&) {
-        // A partial list would pass for the whole answer: drop it and say why.
-        state.solutions.releaseSolutions();
-        state.solutions.solutionCount = 0;
-        return std::string(text::outOfMemory);
-    }
-    return {};
-}
 
 } // namespace
 
@@ -60,25 +38,22 @@ void enableCommandButtons(WindowOperations& window) {
     window.setButtonEnabled(Button::Button10, false);
 }
 
-std::string solutionCountLine(int solutionCount) {
-    if (solutionCount == 0) {
-        return std::string(text::noSolution);
-    }
-    if (solutionCount == 1) {
-        return std::string(text::uniqueSolution);
-    }
-    return std::to_string(solutionCount) + std::string(text::manySolutionsTail);
-}
-
 void Button1Click(SolverState& state, WindowOperations& window) {
     resetSolver(state, window);
     for (Button button : commandButtons) {
         window.setButtonEnabled(button, false);
     }
     state.parseMessage.clear();
-    std::string failure;
+    std::vector<std::string> status;
     try {
-        failure = readAndSearch(state, window);
+        SolveResult solved = solvePuzzle(readMemoLines(window, Memo::Memo1));
+        state.grid = std::move(solved.grid);
+        state.solutions = std::move(solved.solutions);
+        if (solved.conversionError) {
+            throw *solved.conversionError;
+        }
+        state.parseMessage = solved.parseMessage;
+        status = solveStatusLines(solved);
     } catch (...) {
         // The window must stay usable after a conversion error (or anything else).
         enableCommandButtons(window);
@@ -86,9 +61,10 @@ void Button1Click(SolverState& state, WindowOperations& window) {
     }
     enableCommandButtons(window);
     window.setButtonEnabled(Button::Button10, true);
-    window.appendMemoLine(Memo::Memo3, solutionCountLine(state.solutions.solutionCount));
-    window.appendMemoLine(Memo::Memo3, failure.empty() ? state.parseMessage : failure);
-    if (state.solutions.solutionCount >= 1 && state.solutions.goFirst()) {
+    for (const std::string& line : status) {
+        window.appendMemoLine(Memo::Memo3, line);
+    }
+    if (!state.solutions.empty() && state.solutions.goFirst()) {
         showCurrentSolution(state, window);
     }
 }

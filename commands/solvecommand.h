@@ -1,15 +1,13 @@
 // The solve command: reset -> read -> search -> record -> report.
 //
-// resetSolver drops the previous solve (list, grid cells, solution view, result memo);
-// readPuzzle turns Memo1 into the grid or leaves a verdict in parseMessage; an accepted puzzle
-// is searched, every solution recorded in the SolutionList; the command buttons come back; two
-// status lines go to Memo3; the first solution, if any, is shown.
+// resetSolver drops the previous solve (list, grid cells, solution view, result memo); the
+// engine (solvePuzzle) reads Memo1's lines into the grid, or leaves its verdict in
+// parseMessage, and searches an accepted puzzle for every solution; the command buttons come
+// back; the two status lines go to Memo3; the first solution, if any, is shown.
 #pragma once
 
 #include "solverstate.h"
 #include "windowoperations.h"
-
-#include <string>
 
 namespace veltrum {
 
@@ -19,9 +17,6 @@ void resetSolver(SolverState& state, WindowOperations& window);
 
 // Button1, 2, 3, 8 and 9 on, then Button10 off.
 void enableCommandButtons(WindowOperations& window);
-
-// The first status line for a number of solutions.
-std::string solutionCountLine(int solutionCount);
 
 // Solve (Button1). A ConversionError from the reader passes out of it, after the command
 // buttons have been enabled again; Memo3 then stays empty.

@@ -1,37 +1,20 @@
 // Fuzzes the whole way from file bytes to a report: load, read, search, write the report.
 //
-// The search is bounded by the sink: it keeps at most maxSolutions solutions and then stops,
-// so a puzzle with millions of solutions costs no more than one with a few thousand. Every
-// solution kept must be a true addition, and the report must hold exactly one heading for each
+// Every solution must be a true addition, and the report must hold exactly one heading for each
 // and end with the closing lines, every solution laid out at the widths of the puzzle.
 #include "fuzzinput.h"
 
-#include "commands/solvecommand.h"
 #include "files/problemfile.h"
 #include "files/resultreport.h"
-#include "solver/columnsearch.h"
+#include "files/solvestatus.h"
+#include "solver/engine.h"
 #include "solver/messages.h"
-#include "solver/puzzlereader.h"
-
-#include <algorithm>
 
 using namespace veltrum;
 
 namespace {
 
 constexpr std::size_t maxSolutions = 2000;
-
-class BoundedSink : public SolutionSink {
-public:
-    explicit BoundedSink(SolutionList& list) : m_list(list) {}
-    bool take(std::span<const int> letterDigit) override {
-        m_list.recordSolution(letterDigit);
-        return m_list.size() < maxSolutions;
-    }
-
-private:
-    SolutionList& m_list;
-};
 
 // The addend rows' digit texts add up to the sum row's, and no word starts with a letter 0.
 void checkSolution(const PuzzleGrid& grid, const LetterDigits& digits) {
@@ -64,33 +47,24 @@ void checkSolution(const PuzzleGrid& grid, const LetterDigits& digits) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ProblemFileContent content = parseProblemFile(fuzz::asText(data, size));
 
-    PuzzleGrid grid;
-    grid.clearGrid();
-    std::string parseMessage;
-    try {
-        readPuzzle(content.problemLines, grid, parseMessage);
-    } catch (const ConversionError&) {
+    // The search stops at maxSolutions: a puzzle with millions of solutions costs no more
+    // than one with a few thousand.
+    SolutionList solutions;
+    const StreamResult streamed = forEachSolution(content.problemLines, [&](const FoundSolution& found) {
+        checkSolution(found.grid, found.digits);
+        solutions.recordSolution(std::span<const int>(
+            found.digits.data(), static_cast<std::size_t>(found.grid.letterCount) + 1));
+        return solutions.size() < maxSolutions;
+    });
+    if (streamed.conversionError) {
         return 0; // the solve command ends here too, and no report can follow
     }
-
-    SolutionList solutions;
-    if (parseMessage.empty()) {
-        LetterTables tables(grid.letterCount);
-        markLeadingLetters(grid, tables);
-        BoundedSink sink(solutions);
-        searchSolutions(grid, tables, sink);
-        VELTRUM_FUZZ_CHECK(std::all_of(tables.letterDigit.begin(), tables.letterDigit.end(),
-                                       [](int d) { return d == -1; }));
-        VELTRUM_FUZZ_CHECK(std::all_of(grid.digitFree.begin(), grid.digitFree.end(),
-                                       [](unsigned char f) { return f == 1; }));
-        for (std::size_t i = 0; i < solutions.size(); ++i) {
-            checkSolution(grid, solutions.letterDigits(i));
-        }
-    }
+    const PuzzleGrid& grid = streamed.grid;
     VELTRUM_FUZZ_CHECK(solutions.size() <= maxSolutions);
-    VELTRUM_FUZZ_CHECK(solutions.solutionCount == static_cast<int>(solutions.size()));
+    VELTRUM_FUZZ_CHECK(static_cast<std::size_t>(streamed.delivered) == solutions.size());
 
-    const std::vector<std::string> status{solutionCountLine(solutions.solutionCount), parseMessage};
+    const std::vector<std::string> status{solutionCountLine(solutions.size()),
+                                          streamed.parseMessage};
     const ReportMemos memos{content.annotationLines, content.problemLines, status};
     StringSink report;
     VELTRUM_FUZZ_CHECK(writeReport(memos, grid, solutions, report));

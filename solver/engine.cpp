@@ -161,14 +161,13 @@ CountResult countSolutions(std::span<const std::string> lines, std::int64_t limi
 StreamResult forEachSolution(std::span<const std::string> lines, const SolutionCallback& onSolution,
                              const EngineOptions& options) {
     StreamResult result;
-    PuzzleGrid grid;
-    read(lines, grid, result);
+    read(lines, result.grid, result);
     if (!result.accepted()) {
         return result;
     }
-    CallbackSink sink(grid, onSolution, options.cancel);
+    CallbackSink sink(result.grid, onSolution, options.cancel);
     SearchStats stats;
-    search(grid, sink, searchOptions(options), stats);
+    search(result.grid, sink, searchOptions(options), stats);
     result.delivered = sink.delivered;
     result.stoppedEarly = sink.stoppedEarly;
     result.nodesVisited = stats.nodes;

@@ -1,0 +1,23 @@
+#include "solvestatus.h"
+
+#include "solver/messages.h"
+
+namespace veltrum {
+
+std::string solutionCountLine(std::size_t solutionCount) {
+    if (solutionCount == 0) {
+        return std::string(text::noSolution);
+    }
+    if (solutionCount == 1) {
+        return std::string(text::uniqueSolution);
+    }
+    return std::to_string(solutionCount) + std::string(text::manySolutionsTail);
+}
+
+std::vector<std::string> solveStatusLines(const SolveResult& result) {
+    // A list cut short by want of memory was dropped whole: it counts as no solution.
+    return {solutionCountLine(result.solutions.size()),
+            result.outOfMemory ? std::string(text::outOfMemory) : result.parseMessage};
+}
+
+} // namespace veltrum
