@@ -1,5 +1,6 @@
 #include "problemfilecommands.h"
 
+#include "buttonstates.h"
 #include "files/filehandle.h"
 #include "files/outputfile.h"
 #include "files/problemfilemessages.h"
@@ -25,7 +26,7 @@ bool showProblemFile(const ProblemFileContent& content, WindowOperations& window
     }
     window.scrollMemoToTop(Memo::Memo5);
     window.scrollMemoToTop(Memo::Memo1);
-    window.setButtonEnabled(Button::Button10, false);
+    applyButtonStates(window, ButtonSituation::Loaded);
     window.focusMemo(Memo::Memo1);
     return true;
 }

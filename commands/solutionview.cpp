@@ -1,16 +1,8 @@
 #include "solutionview.h"
 
+#include "buttonstates.h"
+
 namespace veltrum {
-namespace {
-
-void setNavigationButtons(WindowOperations& window, bool backward, bool forward) {
-    window.setButtonEnabled(Button::Button4, backward);
-    window.setButtonEnabled(Button::Button5, backward);
-    window.setButtonEnabled(Button::Button6, forward);
-    window.setButtonEnabled(Button::Button7, forward);
-}
-
-} // namespace
 
 void showCurrentSolution(const SolverState& state, WindowOperations& window) {
     const SolutionList& list = state.solutions;
@@ -30,15 +22,10 @@ void showCurrentSolution(const SolverState& state, WindowOperations& window) {
             window.appendMemoLine(Memo::Memo2, digits);
         }
     }
-    if (list.solutionCount == 1) {
-        setNavigationButtons(window, false, false);
-    } else if (list.isFirst()) {
-        setNavigationButtons(window, false, true);
-    } else if (!list.isLast()) {
-        setNavigationButtons(window, true, true);
-    } else {
-        setNavigationButtons(window, true, false);
-    }
+    applyButtonStates(window, list.solutionCount == 1 ? ButtonSituation::OnlySolution
+                              : list.isFirst()        ? ButtonSituation::AtFirst
+                              : list.isLast()         ? ButtonSituation::AtLast
+                                                      : ButtonSituation::Between);
 }
 
 void Button4Click(SolverState& state, WindowOperations& window) {

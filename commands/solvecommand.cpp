@@ -1,5 +1,6 @@
 #include "solvecommand.h"
 
+#include "buttonstates.h"
 #include "files/solvestatus.h"
 #include "memolines.h"
 #include "solutionview.h"
@@ -9,20 +10,9 @@
 #include <vector>
 
 namespace veltrum {
-namespace {
-
-constexpr Button navigationButtons[] = {Button::Button4, Button::Button5, Button::Button6,
-                                        Button::Button7};
-constexpr Button commandButtons[] = {Button::Button1, Button::Button2, Button::Button3,
-                                     Button::Button8, Button::Button9, Button::Button10};
-
-} // namespace
 
 void resetSolver(SolverState& state, WindowOperations& window) {
     state.solutions.solutionCount = 0;
-    for (Button button : navigationButtons) {
-        window.setButtonEnabled(button, false);
-    }
     for (Memo memo : {Memo::Memo2, Memo::Memo3, Memo::Memo4, Memo::Memo6}) {
         window.setMemoText(memo, {});
     }
@@ -30,19 +20,9 @@ void resetSolver(SolverState& state, WindowOperations& window) {
     state.grid.clearGrid();
 }
 
-void enableCommandButtons(WindowOperations& window) {
-    for (Button button :
-         {Button::Button1, Button::Button2, Button::Button3, Button::Button8, Button::Button9}) {
-        window.setButtonEnabled(button, true);
-    }
-    window.setButtonEnabled(Button::Button10, false);
-}
-
 void Button1Click(SolverState& state, WindowOperations& window) {
     resetSolver(state, window);
-    for (Button button : commandButtons) {
-        window.setButtonEnabled(button, false);
-    }
+    applyButtonStates(window, ButtonSituation::Solving);
     state.parseMessage.clear();
     std::vector<std::string> status;
     try {
@@ -56,11 +36,10 @@ void Button1Click(SolverState& state, WindowOperations& window) {
         status = solveStatusLines(solved);
     } catch (...) {
         // The window must stay usable after a conversion error (or anything else).
-        enableCommandButtons(window);
+        applyButtonStates(window, ButtonSituation::SolveFailed);
         throw;
     }
-    enableCommandButtons(window);
-    window.setButtonEnabled(Button::Button10, true);
+    applyButtonStates(window, ButtonSituation::Solved);
     for (const std::string& line : status) {
         window.appendMemoLine(Memo::Memo3, line);
     }

@@ -11,12 +11,9 @@
 
 namespace veltrum {
 
-// Drops the previous solve: solutionCount 0, navigation buttons off, Memo2/3/4/6 emptied, the
-// list released and the grid cleared. Memo1, Memo5, the words and parseMessage stay.
+// Drops the previous solve: solutionCount 0, Memo2/3/4/6 emptied, the list released and the
+// grid cleared. Memo1, Memo5, the words, parseMessage and the buttons stay.
 void resetSolver(SolverState& state, WindowOperations& window);
-
-// Button1, 2, 3, 8 and 9 on, then Button10 off.
-void enableCommandButtons(WindowOperations& window);
 
 // Solve (Button1). A ConversionError from the reader passes out of it, after the command
 // buttons have been enabled again; Memo3 then stays empty.

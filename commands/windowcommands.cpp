@@ -1,5 +1,6 @@
 #include "windowcommands.h"
 
+#include "buttonstates.h"
 #include "solvecommand.h"
 
 namespace veltrum {
@@ -15,7 +16,7 @@ void FormCreate(SolverState& state, WindowOperations& window) {
     window.setMemoText(Memo::Memo1, {});
     window.setMemoText(Memo::Memo5, {});
     window.selectOutputMode(0);
-    enableCommandButtons(window);
+    applyButtonStates(window, ButtonSituation::Startup);
 }
 
 void Button2Click(SolverState& state, WindowOperations& window) {
@@ -25,7 +26,7 @@ void Button2Click(SolverState& state, WindowOperations& window) {
     state.solutions.releaseSolutions();
     window.focusMemo(Memo::Memo1);
     window.selectOutputMode(0);
-    window.setButtonEnabled(Button::Button10, false);
+    applyButtonStates(window, ButtonSituation::Cleared);
 }
 
 void Button3Click(SolverState& state, WindowOperations& window) {
