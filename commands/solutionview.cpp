@@ -1,28 +1,21 @@
 #include "solutionview.h"
 
 #include "buttonstates.h"
+#include "files/solutionlayout.h"
 
 namespace veltrum {
 
 void showCurrentSolution(const SolverState& state, WindowOperations& window) {
     const SolutionList& list = state.solutions;
-    const SolutionRecord record = renderSolution(state.grid, list, list.currentIndex());
+    const std::size_t index = list.currentIndex();
     window.setMemoText(Memo::Memo2, {});
-    window.setMemoText(Memo::Memo4, std::to_string(record.number));
-    window.setMemoText(Memo::Memo6, std::to_string(list.solutionCount));
-    const int rowCount = state.grid.rowCount;
-    for (int i = 0; i < rowCount; ++i) {
-        const std::string& digits = record.rowText[static_cast<std::size_t>(i)];
-        if (i == rowCount - 2) {
-            window.appendMemoLine(Memo::Memo2, "+ " + digits);
-            window.appendMemoLine(
-                Memo::Memo2,
-                std::string(static_cast<std::size_t>(state.grid.columnCount) + 2, '-'));
-        } else {
-            window.appendMemoLine(Memo::Memo2, digits);
-        }
+    window.setMemoText(Memo::Memo4, std::to_string(index + 1));
+    window.setMemoText(Memo::Memo6, std::to_string(list.size()));
+    const SolutionLayout layout(state.grid, LayoutStyle::View);
+    for (const std::string& line : layout.lines(list.letterDigits(index))) {
+        window.appendMemoLine(Memo::Memo2, line);
     }
-    applyButtonStates(window, list.solutionCount == 1 ? ButtonSituation::OnlySolution
+    applyButtonStates(window, list.size() == 1 ? ButtonSituation::OnlySolution
                               : list.isFirst()        ? ButtonSituation::AtFirst
                               : list.isLast()         ? ButtonSituation::AtLast
                                                       : ButtonSituation::Between);

@@ -1,5 +1,6 @@
 #include "resultreport.h"
 
+#include "solutionlayout.h"
 #include "solver/messages.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace {
 constexpr std::string_view lineEnd = "\r\n";
 constexpr std::string_view banner = "-------- Veltrum --------";
 constexpr std::string_view closingHead = "solved by Veltrum version ";
-constexpr std::string_view plus = "+ ";
+constexpr std::string_view plus = SolutionLayout::plusSign;
 constexpr std::size_t trailerIndent = 10;
 constexpr std::size_t blockBytes = std::size_t{256} << 10;
 
@@ -65,55 +66,9 @@ void writeProblem(ReportBuffer& report, std::span<const std::string> lines, std:
     }
 }
 
-// The lines of one solution without its heading, with the digits of the letters left to fill.
-// Every solution of a puzzle shares the blanks, the "+ ", the rule and the plain digits; only
-// the letters' digits differ, so a solution is a copy of this text and one store per letter
-// cell.
-struct SolutionTemplate {
-    struct LetterCell {
-        std::size_t offset; // position in text
-        int letter;         // letter number 1 .. 10
-    };
-    std::string text;
-    std::vector<LetterCell> letterCells;
-};
-
-// Rows right-aligned in columnCount + 2 bytes, "+ " before the last addend, and under it a
-// rule of columnCount + 3 bytes. Each row's digit text is its characters from the leading one
-// (cells[charCount]) down to the units (cells[1]).
-SolutionTemplate makeSolutionTemplate(const PuzzleGrid& grid) {
-    const int rowCount = std::clamp(grid.rowCount, 0, maxRows);
-    const std::size_t columns = static_cast<std::size_t>(std::max(grid.columnCount, 0));
-    SolutionTemplate solution;
-    for (int r = 0; r < rowCount; ++r) {
-        const GridRow& row = grid.rows[r];
-        const std::size_t digits = static_cast<std::size_t>(std::max(row.charCount, 0));
-        const std::size_t pad = digits < columns ? columns - digits : 0;
-        if (r == rowCount - 2) {
-            solution.text.append(plus);
-            solution.text.append(pad, ' ');
-        } else {
-            solution.text.append(pad + plus.size(), ' ');
-        }
-        for (int column = row.charCount; column >= 1; --column) {
-            const int cell = row.cells[column];
-            if (cell < 0) {
-                solution.letterCells.push_back({solution.text.size(), -cell});
-            }
-            solution.text.push_back(static_cast<char>('0' + (cell >= 0 ? cell : 0)));
-        }
-        solution.text.append(lineEnd);
-        if (r == rowCount - 2) {
-            solution.text.append(columns + 3, '-');
-            solution.text.append(lineEnd);
-        }
-    }
-    return solution;
-}
-
 // Writes every solution in list order, each under its numbered heading.
 bool writeSolutions(ReportBuffer& report, const PuzzleGrid& grid, const SolutionList& solutions) {
-    const SolutionTemplate solution = makeSolutionTemplate(grid);
+    const SolutionLayout layout(grid, LayoutStyle::Report);
     std::string& text = report.text();
     for (std::size_t index = 0; index < solutions.size(); ++index) {
         const LetterDigits digits = solutions.letterDigits(index);
@@ -122,12 +77,7 @@ bool writeSolutions(ReportBuffer& report, const PuzzleGrid& grid, const Solution
         const auto converted = std::to_chars(number, number + sizeof number, index + 1);
         text.append(number, converted.ptr);
         text.append(">\r\n\r\n");
-        const std::size_t start = text.size();
-        text.append(solution.text);
-        char* const lines = text.data() + start;
-        for (const SolutionTemplate::LetterCell& cell : solution.letterCells) {
-            lines[cell.offset] = static_cast<char>('0' + digits[cell.letter]);
-        }
+        layout.appendTo(text, digits);
         if (!report.flushIfFull()) {
             return false;
         }

@@ -6,6 +6,7 @@
 
 #include "files/problemfile.h"
 #include "files/resultreport.h"
+#include "files/solutionlayout.h"
 #include "files/solvestatus.h"
 #include "solver/engine.h"
 #include "solver/messages.h"
@@ -83,19 +84,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VELTRUM_FUZZ_CHECK(text.starts_with(head));
     const std::string_view section =
         std::string_view(text).substr(head.size(), text.size() - head.size() - closing.size());
-    const std::size_t rowBytes = static_cast<std::size_t>(grid.columnCount) + 4;
-    std::size_t expected = 0;
+    // Each row right-aligned at the layout's width: its digits, "+ " on the last addend, and
+    // the rule under it; every line ended by CR LF.
+    const SolutionLayout layout(grid, LayoutStyle::Report);
     std::size_t at = 0;
     for (std::size_t i = 0; i < solutions.size(); ++i) {
         const std::string heading =
             std::string(text::solutionHeadingHead) + std::to_string(i + 1) + ">\r\n\r\n";
         VELTRUM_FUZZ_CHECK(section.substr(at).starts_with(heading));
-        const std::size_t one = heading.size() +
-                                static_cast<std::size_t>(grid.rowCount) * rowBytes + rowBytes +
-                                1; // the rule is one byte longer than a row
-        at += one;
-        expected += one;
+        at += heading.size();
+        const LetterDigits digits = solutions.letterDigits(i);
+        for (int r = 0; r < grid.rowCount; ++r) {
+            const std::string digitText = rowDigitText(grid.rows[r], digits);
+            const std::string_view line = section.substr(at, layout.rowWidth());
+            VELTRUM_FUZZ_CHECK(line.size() == layout.rowWidth() && line.ends_with(digitText));
+            VELTRUM_FUZZ_CHECK(line.starts_with(r == grid.rowCount - 2 ? "+ " : "  "));
+            at += layout.rowWidth() + 2;
+            if (r == grid.rowCount - 2) {
+                VELTRUM_FUZZ_CHECK(section.substr(at, layout.ruleWidth()) ==
+                                   std::string(layout.ruleWidth(), '-'));
+                at += layout.ruleWidth() + 2;
+            }
+        }
     }
-    VELTRUM_FUZZ_CHECK(section.size() == expected);
+    VELTRUM_FUZZ_CHECK(section.size() == at);
     return 0;
 }
