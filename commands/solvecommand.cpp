@@ -12,7 +12,6 @@
 namespace veltrum {
 
 void resetSolver(SolverState& state, WindowOperations& window) {
-    state.solutions.solutionCount = 0;
     for (Memo memo : {Memo::Memo2, Memo::Memo3, Memo::Memo4, Memo::Memo6}) {
         window.setMemoText(memo, {});
     }

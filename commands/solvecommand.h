@@ -11,7 +11,7 @@
 
 namespace veltrum {
 
-// Drops the previous solve: solutionCount 0, Memo2/3/4/6 emptied, the list released and the
+// Drops the previous solve: Memo2/3/4/6 emptied, the list released and the
 // grid cleared. Memo1, Memo5, the words, parseMessage and the buttons stay.
 void resetSolver(SolverState& state, WindowOperations& window);
 

@@ -56,14 +56,11 @@ struct ColumnPlan {
 
 using Plan = std::vector<ColumnPlan>;
 
-// Beyond this many columns the weights of the remaining equation could overflow.
-constexpr std::size_t maxBoundedColumns = 16;
-
 void addBounds(const PuzzleGrid& grid, Plan& plan) {
     SuffixEquation<std::int64_t> equation;
     const std::size_t columns = plan.size();
     for (std::size_t ci = columns; ci-- > 0;) {
-        if (columns - ci > maxBoundedColumns) {
+        if (columns - ci > static_cast<std::size_t>(maxInt64EquationColumns)) {
             break;
         }
         equation.prependColumn(grid, static_cast<int>(ci) + 1);
@@ -190,7 +187,7 @@ private:
         std::int64_t known = 0;
         std::int64_t low = 0;
         std::int64_t high = 0;
-        bool admits(std::int64_t value) const { return value + low <= 0 && value + high >= 0; }
+        bool canReachZero() const { return known + low <= 0 && known + high >= 0; }
     };
 
     // Least and most that letter can contribute with weight w, digits from its minimum to 9.
@@ -234,7 +231,7 @@ private:
                     bound.high += highest(letter, w);
                 }
             }
-            if (!bound.admits(bound.known)) {
+            if (!bound.canReachZero()) {
                 return;
             }
         }
@@ -271,7 +268,7 @@ private:
             candidates &= candidates - 1;
             if (plan.bounded) {
                 next.known = bound.known + w * t;
-                if (!next.admits(next.known)) {
+                if (!next.canReachZero()) {
                     continue;
                 }
             }
@@ -368,28 +365,17 @@ private:
     bool m_cancelled = false; // the cancel flag was seen set
 };
 
-class ListSink : public SolutionSink {
-public:
-    explicit ListSink(SolutionList& list) : m_list(list) {}
-    bool take(std::span<const int> letterDigit) override {
-        m_list.recordSolution(letterDigit);
-        return true;
-    }
-
-private:
-    SolutionList& m_list;
-};
-
 } // namespace
 
-void markLeadingLetters(const PuzzleGrid& grid, LetterTables& tables) {
-    std::fill(tables.letterMinimum.begin(), tables.letterMinimum.end(), 0);
+LetterMinima letterMinima(const PuzzleGrid& grid) {
+    LetterMinima minimum{};
     for (int r = 0; r < grid.rowCount; ++r) {
         const GridRow& row = grid.rows[r];
         if (row.charCount > 0 && row.leadingCell() < 0) {
-            tables.letterMinimum[static_cast<std::size_t>(-row.leadingCell())] = 1;
+            minimum[static_cast<std::size_t>(-row.leadingCell())] = 1;
         }
     }
+    return minimum;
 }
 
 void searchSolutions(const PuzzleGrid& grid, std::span<const int> letterMinimum, SolutionSink& sink,
@@ -425,19 +411,6 @@ void searchSolutions(const PuzzleGrid& grid, std::span<const int> letterMinimum,
         }
     }
     Search(grid, letterMinimum, sink, options.cancel).run(stats);
-}
-
-void searchSolutions(const PuzzleGrid& grid, const LetterTables& tables, SolutionSink& sink,
-                     const SearchOptions& options) {
-    SearchStats stats;
-    searchSolutions(grid, tables.letterMinimum, sink, options, stats);
-}
-
-void startSearch(const PuzzleGrid& grid, const LetterTables& tables, SolutionList& solutions,
-                 const SearchOptions& options) {
-    solutions.solutionCount = 0;
-    ListSink sink(solutions);
-    searchSolutions(grid, tables, sink, options);
 }
 
 } // namespace veltrum

@@ -16,26 +16,18 @@
 #pragma once
 
 #include "puzzlegrid.h"
-#include "solutionlist.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace veltrum {
 
-// The per-letter tables of one search, indexed by letter number 1 .. letterCount.
-struct LetterTables {
-    explicit LetterTables(int letterCount)
-        : letterDigit(static_cast<std::size_t>(letterCount) + 1, -1),
-          letterMinimum(static_cast<std::size_t>(letterCount) + 1, 0) {}
-    std::vector<int> letterDigit;   // -1 = no digit; all -1 outside a search
-    std::vector<int> letterMinimum; // 1 for a letter that leads a word, else 0
-};
-
-// Sets letterMinimum to 1 for every letter that is the first character of a word.
-void markLeadingLetters(const PuzzleGrid& grid, LetterTables& tables);
+// The least digit of each letter, indexed by letter number (entry 0 unused): 1 for a letter
+// that is the first character of a word, since no number starts with 0; else 0.
+using LetterMinima = std::array<int, maxLetters + 1>;
+LetterMinima letterMinima(const PuzzleGrid& grid);
 
 // Receives each solution as letterDigit (letterCount + 1 entries, entry 0 unused). Returns
 // false to end the search early.
@@ -63,22 +55,11 @@ struct SearchStats {
     bool cancelled = false;
 };
 
-// Pre:  the grid was read without a message; letterMinimum holds letterCount + 1 entries,
-//       1 for a letter that leads a word and 0 for the others.
+// Pre:  the grid was read without a message; letterMinimum holds letterCount + 1 entries
+//       (letterMinima).
 // Post: every solution went to the sink in order (unless it asked to stop or the search was
 //       cancelled); stats tells the effort. Throws whatever the sink throws.
 void searchSolutions(const PuzzleGrid& grid, std::span<const int> letterMinimum, SolutionSink& sink,
                      const SearchOptions& options, SearchStats& stats);
-
-// Pre:  the grid was read without a message; tables were made for grid.letterCount with
-//       letterDigit all -1 and minima marked; grid.digitFree is all set.
-// Post: every solution went to the sink in order (unless it asked to stop); tables and
-//       digitFree are as they were. Throws whatever the sink throws, with the same post.
-void searchSolutions(const PuzzleGrid& grid, const LetterTables& tables, SolutionSink& sink,
-                     const SearchOptions& options = {});
-
-// Sets solutions.solutionCount to 0 and records every solution in order.
-void startSearch(const PuzzleGrid& grid, const LetterTables& tables, SolutionList& solutions,
-                 const SearchOptions& options = {});
 
 } // namespace veltrum

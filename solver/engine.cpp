@@ -17,18 +17,6 @@ void read(std::span<const std::string> lines, PuzzleGrid& grid, ReadOutcome& out
     }
 }
 
-// 1 for every letter that is the first character of a word, else 0; indexed by letter number.
-std::array<int, maxLetters + 1> letterMinima(const PuzzleGrid& grid) {
-    std::array<int, maxLetters + 1> minimum{};
-    for (int r = 0; r < grid.rowCount; ++r) {
-        const GridRow& row = grid.rows[r];
-        if (row.charCount > 0 && row.leadingCell() < 0) {
-            minimum[static_cast<std::size_t>(-row.leadingCell())] = 1;
-        }
-    }
-    return minimum;
-}
-
 bool isSet(const std::atomic<bool>* flag) {
     return flag != nullptr && flag->load(std::memory_order_relaxed);
 }
@@ -41,7 +29,7 @@ SearchOptions searchOptions(const EngineOptions& options, std::int64_t unordered
 // Runs the search of an accepted grid; the sink also stops at a cancel.
 void search(const PuzzleGrid& grid, SolutionSink& sink, const SearchOptions& options,
             SearchStats& stats) {
-    const std::array<int, maxLetters + 1> minimum = letterMinima(grid);
+    const LetterMinima minimum = letterMinima(grid);
     searchSolutions(
         grid, std::span<const int>(minimum.data(), static_cast<std::size_t>(grid.letterCount) + 1),
         sink, options, stats);

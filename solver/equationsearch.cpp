@@ -11,9 +11,6 @@
 namespace veltrum {
 namespace {
 
-// Beyond this many columns a weight times a digit could overflow 64 bits.
-constexpr int maxEquationColumns = 16;
-
 // The cancel flag is read once every 4096 assignments: a few microseconds apart.
 constexpr std::int64_t cancelPollMask = 4095;
 
@@ -51,7 +48,11 @@ public:
             m_weight[i] = weight[letter];
             m_minimum[i] = letterMinimum[static_cast<std::size_t>(letter)];
         }
-        // Suffix bounds and the power of ten that divides every later weight.
+        // Suffix bounds and the power of ten that divides every later weight. Past the last
+        // letter the modulus is 10^18, the largest power of ten in 64 bits: no weight is left
+        // to change the value, so it must be 0 exactly, and with |value| < 10^18 (16 columns at
+        // most) being a multiple of 10^18 says just that. The same sentinel makes run() reject
+        // a puzzle without letters whose plain digits do not add up.
         m_low[m_count] = m_high[m_count] = 0;
         m_modulus[m_count] = 1'000'000'000'000'000'000;
         for (int i = m_count - 1; i >= 0; --i) {
@@ -113,6 +114,10 @@ private:
         while (candidates != 0) {
             const int t = std::countr_zero(candidates);
             candidates &= candidates - 1;
+            // The budget: on a puzzle with very many solutions this search meets almost no
+            // dead end and would only collect keys to sort; past the budget the caller hands
+            // the puzzle to the column search, which streams them in order, having lost no
+            // more than the budget's few milliseconds.
             if (++m_nodes > m_limits.nodeBudget) {
                 m_outcome = EquationOutcome::OverBudget;
                 return false;
@@ -123,10 +128,14 @@ private:
                 return false;
             }
             const std::int64_t next = known + w * t;
+            // The divisibility cut: every later weight is a multiple of `modulus`, so the
+            // later letters move the value only by multiples of it, and a value that is not
+            // one can never come to 0. This is the column search's units-digit check, made for
+            // all the trailing zeros of the weights at once.
             if (next % modulus != 0) {
                 continue;
             }
-            if (!admits(i + 1, next, free & ~(1u << t))) {
+            if (!canStillReachZero(i + 1, next, free & ~(1u << t))) {
                 continue;
             }
             m_digit[letter] = t;
@@ -143,22 +152,24 @@ private:
     // positive weight take the largest free digits, heaviest first, and those of negative
     // weight the smallest (or the other way round); sharing digits between the two groups is
     // ignored, so the bound never cuts a real solution.
-    bool admits(int i, std::int64_t known, unsigned free) const {
+    bool canStillReachZero(int i, std::int64_t known, unsigned free) const {
         if (i == m_count) {
             return known == 0;
         }
         std::int64_t most = known;
         std::int64_t least = known;
-        unsigned highFree = free, lowFree = free;   // digits left for the maximum
-        unsigned highFree2 = free, lowFree2 = free; // and for the minimum
+        // Digits left to the positive and the negative weights, once for the most and once
+        // for the least the value can become.
+        unsigned mostPositive = free, mostNegative = free;
+        unsigned leastPositive = free, leastNegative = free;
         for (int j = i; j < m_count; ++j) {
             const std::int64_t w = m_weight[j];
             if (w > 0) {
-                most += w * takeHighest(highFree);
-                least += w * takeLowest(lowFree2);
+                most += w * takeHighest(mostPositive);
+                least += w * takeLowest(leastPositive);
             } else if (w < 0) {
-                most += w * takeLowest(lowFree);
-                least += w * takeHighest(highFree2);
+                most += w * takeLowest(mostNegative);
+                least += w * takeHighest(leastNegative);
             }
         }
         return least <= 0 && most >= 0;
@@ -230,7 +241,7 @@ void digitsFromOrderKey(std::uint32_t key, const DecidingOrder& order, std::span
 }
 
 bool equationSearchApplies(const PuzzleGrid& grid) {
-    return grid.columnCount <= maxEquationColumns;
+    return grid.columnCount <= maxInt64EquationColumns;
 }
 
 EquationOutcome equationSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,

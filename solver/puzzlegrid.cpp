@@ -7,7 +7,6 @@ void PuzzleGrid::clearGrid() {
         row.cells.fill(0);
     }
     letterCount = 0;
-    digitFree.fill(1);
 }
 
 } // namespace veltrum

@@ -33,11 +33,9 @@ struct PuzzleGrid {
     int rowCount = 0;    // rows in use; 3 .. 14 after a successful read
     int columnCount = 0; // the largest charCount among the rows in use
     int letterCount = 0; // distinct letters, 0 .. 10
-    // digitFree[d] is 1 while no letter holds digit d. Lives as long as the grid.
-    std::array<unsigned char, 10> digitFree{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
-    // Zeroes every cell of every row, letterCount, and frees all ten digits. Words, byte and
-    // character counts, rowCount and columnCount stay as they are.
+    // Zeroes every cell of every row and letterCount. Words, byte and character counts,
+    // rowCount and columnCount stay as they are.
     void clearGrid();
 };
 

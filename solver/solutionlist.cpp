@@ -21,7 +21,6 @@ void SolutionList::recordSolution(std::span<const int> letterDigit) {
     }
     m_chunks.back().push_back(code);
     ++m_size;
-    ++solutionCount;
 }
 
 void SolutionList::releaseSolutions() {

@@ -24,12 +24,11 @@ using LetterDigits = std::array<int, maxLetters + 1>;
 class SolutionList {
 public:
     // Appends one solution. letterDigit holds letterCount + 1 entries and every letter has a
-    // digit. Raises solutionCount. Throws std::bad_alloc when memory runs out; the records
+    // digit. Throws std::bad_alloc when memory runs out; the records
     // made before stay intact.
     void recordSolution(std::span<const int> letterDigit);
 
-    // Drops every record; firstSolution, lastSolution and currentSolution become none.
-    // solutionCount keeps its value.
+    // Drops every record; there is no current record any more.
     void releaseSolutions();
 
     // Walking on the current record. goFirst/goLast tell whether there is now a current
@@ -49,10 +48,6 @@ public:
 
     // The solution's `number` is its index + 1.
     LetterDigits letterDigits(std::size_t index) const;
-
-    // Solutions found by the last search. Reset by the solve command, raised per record, and
-    // left alone by releaseSolutions.
-    int solutionCount = 0;
 
 private:
     static constexpr std::size_t none = static_cast<std::size_t>(-1);

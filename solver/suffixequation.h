@@ -9,6 +9,10 @@
 
 namespace veltrum {
 
+// The most columns whose equation fits 64-bit arithmetic: a weight is at most 14 rows times
+// 10^(columns - 1), and it is multiplied by a digit and summed over ten letters.
+inline constexpr int maxInt64EquationColumns = 16;
+
 template <typename Int> struct SuffixEquation {
     Int constant = 0;
     std::array<Int, maxLetters + 1> weight{}; // indexed by letter number

@@ -1,5 +1,6 @@
 #include "solver/columnsearch.h"
 
+#include "solver/engine.h"
 #include "solver/puzzlereader.h"
 #include "support/referencesearch.h"
 
@@ -22,15 +23,8 @@ struct Solved {
 };
 
 Solved solve(const std::vector<std::string>& lines) {
-    Solved solved;
-    solved.grid.clearGrid();
-    readPuzzle(lines, solved.grid, solved.message);
-    if (solved.message.empty()) {
-        LetterTables tables(solved.grid.letterCount);
-        markLeadingLetters(solved.grid, tables);
-        startSearch(solved.grid, tables, solved.list);
-    }
-    return solved;
+    SolveResult result = solvePuzzle(lines);
+    return Solved{std::move(result.grid), std::move(result.solutions), result.parseMessage};
 }
 
 struct KnownAnswer {
@@ -52,7 +46,6 @@ TEST_P(SearchKnownAnswers, CountFirstAndLast) {
     const KnownAnswer& c = GetParam();
     const Solved solved = solve(c.lines);
     ASSERT_EQ(solved.message, "");
-    ASSERT_EQ(solved.list.solutionCount, c.count);
     ASSERT_EQ(solved.list.size(), static_cast<std::size_t>(c.count));
     if (c.count == 0) {
         return;
@@ -119,13 +112,10 @@ TEST(ColumnSearch, MatchesTheReferenceSearchOnGeneratedPuzzles) {
         if (!message.empty()) {
             continue;
         }
-        LetterTables tables(grid.letterCount);
-        markLeadingLetters(grid, tables);
-        const auto expected = testing::ReferenceSearch(grid, tables.letterMinimum).run();
+        const auto expected = testing::ReferenceSearch(grid).run();
         // Both strategies, and the hand-over between them, must give the reference's list.
         for (std::int64_t trial : {std::int64_t{0}, std::int64_t{50}, std::int64_t{1'000'000}}) {
-            SolutionList list;
-            startSearch(grid, tables, list, SearchOptions{trial});
+            const SolutionList list = solvePuzzle(lines, EngineOptions{trial}).solutions;
             ASSERT_EQ(list.size(), expected.size()) << line << " trial " << trial;
             for (std::size_t i = 0; i < expected.size(); ++i) {
                 const LetterDigits digits = list.letterDigits(i);
@@ -135,9 +125,11 @@ TEST(ColumnSearch, MatchesTheReferenceSearchOnGeneratedPuzzles) {
                 }
             }
         }
-        EXPECT_TRUE(std::all_of(tables.letterDigit.begin(), tables.letterDigit.end(),
-                                [](int d) { return d == -1; }));
-        EXPECT_EQ(grid.digitFree, (std::array<unsigned char, 10>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+        // A count up to a limit stops there, whichever order it finds them in.
+        const CountResult two = countSolutions(lines, 2);
+        EXPECT_EQ(two.count, std::min<std::int64_t>(2, static_cast<std::int64_t>(expected.size())))
+            << line;
+        EXPECT_EQ(two.limitReached, expected.size() >= 2) << line;
     }
 }
 
@@ -146,10 +138,8 @@ TEST(ColumnSearch, LeadingLettersOfEveryWordHaveMinimumOne) {
     std::string message;
     const std::vector<std::string> lines{"AB 0C D  EF"};
     readPuzzle(lines, grid, message);
-    LetterTables tables(grid.letterCount);
-    markLeadingLetters(grid, tables);
     // A B C D E F: A, D and E lead words; C follows a plain 0.
-    EXPECT_EQ(tables.letterMinimum, (std::vector<int>{0, 1, 0, 0, 1, 1, 0}));
+    EXPECT_EQ(letterMinima(grid), (LetterMinima{0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0}));
 }
 
 TEST(ColumnSearch, SinkCanStopTheSearch) {
@@ -157,13 +147,13 @@ TEST(ColumnSearch, SinkCanStopTheSearch) {
     std::string message;
     const std::vector<std::string> lines{"A B C"};
     readPuzzle(lines, grid, message);
-    LetterTables tables(grid.letterCount);
-    markLeadingLetters(grid, tables);
     struct FirstThree : SolutionSink {
         int taken = 0;
         bool take(std::span<const int>) override { return ++taken < 3; }
     } sink;
-    searchSolutions(grid, tables, sink);
+    const LetterMinima minima = letterMinima(grid);
+    SearchStats stats;
+    searchSolutions(grid, minima, sink, SearchOptions{}, stats);
     EXPECT_EQ(sink.taken, 3);
 }
 
@@ -182,7 +172,7 @@ TEST(ColumnSearch, EveryPuzzleOfTheCollectionHasExactlyOneSolution) {
         }
         const Solved solved = solve(words);
         ASSERT_EQ(solved.message, "") << line;
-        ASSERT_EQ(solved.list.solutionCount, 1) << line;
+        ASSERT_EQ(solved.list.size(), 1u) << line;
         ++puzzles;
     }
     EXPECT_EQ(puzzles, 20158);

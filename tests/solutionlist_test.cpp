@@ -78,7 +78,7 @@ TEST(SolutionList, WalksForwardAndBackAcrossChunks) {
     for (std::size_t i = 0; i < count; ++i) {
         list.recordSolution(assignment({static_cast<int>(i % 10)}));
     }
-    EXPECT_EQ(list.solutionCount, static_cast<int>(count));
+    EXPECT_EQ(list.size(), count);
     ASSERT_TRUE(list.goFirst());
     std::size_t steps = 0;
     while (list.goNext()) {
@@ -106,13 +106,13 @@ TEST(SolutionList, SingleRecordIsFirstLastAndCurrent) {
     EXPECT_EQ(list.currentIndex(), 0u);
 }
 
-TEST(SolutionList, ReleasedListHasNothingToShowButKeepsTheCount) {
+TEST(SolutionList, ReleasedListHasNothingToShow) {
     SolutionList list;
     list.recordSolution(assignment({1}));
     list.recordSolution(assignment({2}));
     list.goLast();
     list.releaseSolutions();
-    EXPECT_EQ(list.solutionCount, 2);
+    EXPECT_EQ(list.size(), 0u);
     EXPECT_FALSE(list.hasCurrent());
     EXPECT_FALSE(list.goFirst());
     EXPECT_FALSE(list.goLast());

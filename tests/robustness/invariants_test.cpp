@@ -1,9 +1,10 @@
 // Whatever a solve ends with (solutions, none, a verdict, a conversion error, a stopped or
-// failing sink), the search leaves its tables as it found them, the list walks both ways over
-// the same records, every record is a true solution, and solving again repeats it exactly.
+// failing callback), the list walks both ways over the same records, every record is a true
+// solution, a stopped stream hands over the first of them, and solving again repeats it
+// exactly.
 #include "commands/solvecommand.h"
 #include "commands/windowcommands.h"
-#include "solver/columnsearch.h"
+#include "solver/engine.h"
 #include "solver/messages.h"
 #include "solver/puzzlereader.h"
 #include "support/fakewindow.h"
@@ -23,8 +24,6 @@ using testing::FakeWindow;
 using testing::sjis;
 using Lines = std::vector<std::string>;
 using Solutions = std::vector<std::vector<std::string>>; // row texts of each record, in order
-
-constexpr std::array<unsigned char, 10> allDigitsFree{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 // Generates problem memos of every kind the reader meets, in code page 932.
 class PuzzleGenerator {
@@ -185,7 +184,7 @@ void expectTrueSolutions(const SolverState& state, const std::string& problem) {
 }
 
 // Walks the list from the first record forward and from the last one back; both walks must
-// meet the same records, numbered 1 .. solutionCount, and end on the list's ends.
+// meet the same records, numbered 1 .. size(), and end on the list's ends.
 Solutions walkBothWays(SolverState& state, const std::string& problem) {
     SolutionList& list = state.solutions;
     Solutions forward;
@@ -206,7 +205,7 @@ Solutions walkBothWays(SolverState& state, const std::string& problem) {
     }
     std::reverse(backward.begin(), backward.end());
     EXPECT_EQ(forward, backward) << problem;
-    EXPECT_EQ(forward.size(), static_cast<std::size_t>(list.solutionCount)) << problem;
+    EXPECT_EQ(forward.size(), list.size()) << problem;
     list.goFirst(); // leave the view where the solve put it
     return forward;
 }
@@ -226,7 +225,6 @@ Outcome solve(SolverState& state, FakeWindow& window, const Lines& problem,
     } catch (const ConversionError&) {
         outcome.conversionError = true;
     }
-    EXPECT_EQ(state.grid.digitFree, allDigitsFree) << name;
     outcome.status = window.memoLines(Memo::Memo3);
     outcome.solutions = walkBothWays(state, name);
     if (!outcome.conversionError && state.parseMessage.empty()) {
@@ -235,43 +233,35 @@ Outcome solve(SolverState& state, FakeWindow& window, const Lines& problem,
     return outcome;
 }
 
-// Searches the grid directly, stopping after `limit` solutions or throwing at the `limit`th,
-// and checks that the tables come back as they went in.
-void searchWithStops(const PuzzleGrid& grid, int limit, const std::string& name) {
-    LetterTables tables(grid.letterCount);
-    markLeadingLetters(grid, tables);
-    const std::vector<int> minima = tables.letterMinimum;
-    struct Stopping : SolutionSink {
-        int limit = 0;
-        bool fail = false;
-        int taken = 0;
-        bool take(std::span<const int> letterDigit) override {
-            EXPECT_EQ(letterDigit.size(), letterDigitSize);
-            if (++taken == limit && fail) {
+// Streams the solutions, stopping after `limit` or throwing at the `limit`th: the stream hands
+// over exactly the first solutions of the full solve, a throw passes out, and the next solve
+// of the same lines is whole again.
+void searchWithStops(const Lines& problem, const Solutions& all, int limit,
+                     const std::string& name) {
+    const std::size_t expected = std::min(all.size(), static_cast<std::size_t>(limit));
+    for (bool fail : {false, true}) {
+        Solutions streamed;
+        const auto take = [&](const FoundSolution& found) {
+            Lines rows;
+            for (int r = 0; r < found.grid.rowCount; ++r) {
+                rows.push_back(rowDigitText(found.grid.rows[r], found.digits));
+            }
+            streamed.push_back(rows);
+            if (fail && found.number == limit) {
                 throw std::bad_alloc();
             }
-            return taken < limit;
-        }
-        std::size_t letterDigitSize = 0;
-    };
-    for (bool fail : {false, true}) {
-        Stopping sink;
-        sink.limit = limit;
-        sink.fail = fail;
-        sink.letterDigitSize = tables.letterDigit.size();
-        if (fail) {
-            try {
-                searchSolutions(grid, tables, sink);
-            } catch (const std::bad_alloc&) {
-            }
+            return found.number < limit;
+        };
+        if (fail && all.size() >= static_cast<std::size_t>(limit)) {
+            EXPECT_THROW(forEachSolution(problem, take), std::bad_alloc) << name;
         } else {
-            searchSolutions(grid, tables, sink);
+            const StreamResult result = forEachSolution(problem, take);
+            EXPECT_EQ(static_cast<std::size_t>(result.delivered), expected) << name;
+            EXPECT_EQ(result.stoppedEarly, all.size() >= static_cast<std::size_t>(limit)) << name;
         }
-        EXPECT_TRUE(std::all_of(tables.letterDigit.begin(), tables.letterDigit.end(), [](int d) {
-            return d == -1;
-        })) << name;
-        EXPECT_EQ(tables.letterMinimum, minima) << name;
-        EXPECT_EQ(grid.digitFree, allDigitsFree) << name;
+        ASSERT_EQ(streamed.size(), expected) << name;
+        EXPECT_TRUE(std::equal(streamed.begin(), streamed.end(), all.begin())) << name;
+        EXPECT_EQ(countSolutions(problem, 0).count, static_cast<std::int64_t>(all.size())) << name;
     }
 }
 
@@ -293,7 +283,6 @@ TEST(SolveInvariants, HoldOnGeneratedPuzzlesOfEveryOutcome) {
         FakeWindow window;
         FormCreate(state, window);
         const Outcome first = solve(state, window, problem, name);
-        const PuzzleGrid firstGrid = state.grid;
         const Outcome second = solve(state, window, problem, name);
         EXPECT_EQ(second.conversionError, first.conversionError) << name;
         EXPECT_EQ(second.status, first.status) << name;
@@ -306,7 +295,7 @@ TEST(SolveInvariants, HoldOnGeneratedPuzzlesOfEveryOutcome) {
         } else {
             ++accepted;
             withMany += first.solutions.size() >= 10;
-            searchWithStops(firstGrid, 1 + static_cast<int>(i % 7), name);
+            searchWithStops(problem, first.solutions, 1 + static_cast<int>(i % 7), name);
         }
     }
     // The generator must really reach every outcome, or the test proves less than it says.

@@ -11,10 +11,17 @@ namespace veltrum::testing {
 
 class ReferenceSearch {
 public:
-    ReferenceSearch(const PuzzleGrid& grid, const std::vector<int>& letterMinimum)
-        : m_grid(grid), m_letterMinimum(letterMinimum),
+    explicit ReferenceSearch(const PuzzleGrid& grid)
+        : m_grid(grid), m_letterMinimum(static_cast<std::size_t>(grid.letterCount) + 1, 0),
           m_letterDigit(static_cast<std::size_t>(grid.letterCount) + 1, -1) {
         m_digitFree.fill(1);
+        // No number starts with 0: the letter leading a word takes 1 .. 9.
+        for (int r = 0; r < grid.rowCount; ++r) {
+            const GridRow& row = grid.rows[r];
+            if (row.charCount > 0 && row.cells[row.charCount] < 0) {
+                m_letterMinimum[static_cast<std::size_t>(-row.cells[row.charCount])] = 1;
+            }
+        }
     }
 
     // Every solution as its letterDigit table, in the order found.
@@ -87,7 +94,7 @@ private:
     }
 
     const PuzzleGrid& m_grid;
-    const std::vector<int>& m_letterMinimum;
+    std::vector<int> m_letterMinimum; // 1 for a letter that leads a word, else 0
     std::vector<int> m_letterDigit;
     std::array<unsigned char, 10> m_digitFree{};
     int m_rowCursor = 0;
