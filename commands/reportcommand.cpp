@@ -16,8 +16,7 @@ bool writeReport(const SolverState& state, const WindowOperations& window, ByteS
 }
 
 bool Button10Click(const SolverState& state, WindowOperations& window) {
-    const WriteMode mode =
-        window.selectedOutputMode() == 0 ? WriteMode::Append : WriteMode::Overwrite;
+    const WriteMode mode = window.selectedOutputMode();
     const std::optional<std::string> path = window.runFileDialog(FileDialog::SaveDialog1);
     if (!path) {
         return true;

@@ -11,7 +11,7 @@ namespace veltrum {
 bool writeReport(const SolverState& state, const WindowOperations& window, ByteSink& out);
 
 // Save result (Button10): SaveDialog1, then the report appended or written over the file as
-// RadioGroup1 says (index 0 appends, any other overwrites). Changes nothing in the window or
+// RadioGroup1 says. Changes nothing in the window or
 // the state. A file that cannot be opened, or not be written whole, is reported in a message
 // box; an overwritten file is then left as it was and an append is taken back. False after a
 // failure.

@@ -15,7 +15,7 @@ void FormCreate(SolverState& state, WindowOperations& window) {
     resetSolver(state, window);
     window.setMemoText(Memo::Memo1, {});
     window.setMemoText(Memo::Memo5, {});
-    window.selectOutputMode(0);
+    window.selectOutputMode(WriteMode::Append);
     applyButtonStates(window, ButtonSituation::Startup);
 }
 
@@ -25,7 +25,7 @@ void Button2Click(SolverState& state, WindowOperations& window) {
     }
     state.solutions.releaseSolutions();
     window.focusMemo(Memo::Memo1);
-    window.selectOutputMode(0);
+    window.selectOutputMode(WriteMode::Append);
     applyButtonStates(window, ButtonSituation::Cleared);
 }
 

@@ -5,23 +5,33 @@
 // the tests over a fake that records what happened.
 #pragma once
 
+#include "files/safewrite.h"
+
 #include <optional>
 #include <string>
 
 namespace veltrum {
 
-enum class Memo { Memo1, Memo2, Memo3, Memo4, Memo5, Memo6 };
+// The controls keep the window's own names; the comments give each one's role and caption.
+enum class Memo {
+    Memo1, // 問題: the puzzle's lines, as typed
+    Memo2, // 解: the solution on view, laid out as a column addition
+    Memo3, // 結果: the two status lines of the last solve
+    Memo4, // the number of the solution on view ("n 番目")
+    Memo5, // 注釈: the annotations, saved with the problem
+    Memo6  // the number of solutions ("m 個中")
+};
 enum class Button {
-    Button1,
-    Button2,
-    Button3,
-    Button4,
-    Button5,
-    Button6,
-    Button7,
-    Button8,
-    Button9,
-    Button10
+    Button1, // 解く: solve
+    Button2, // 消去: clear
+    Button3, // 終了: exit
+    Button4, // 先頭: first solution
+    Button5, // 前: previous solution
+    Button6, // 後: next solution
+    Button7, // 最後: last solution
+    Button8, // 問題読込: load problem
+    Button9, // 問題保存: save problem
+    Button10 // 結果保存: save result
 };
 enum class FileDialog { OpenDialog1, SaveDialog1 };
 
@@ -40,9 +50,9 @@ public:
 
     virtual void setButtonEnabled(Button button, bool enabled) = 0;
 
-    // RadioGroup1: 0 = append ("追加"), 1 = overwrite ("上書").
-    virtual void selectOutputMode(int index) = 0;
-    virtual int selectedOutputMode() const = 0;
+    // RadioGroup1, the output mode of save result: its item "追加" appends, "上書" overwrites.
+    virtual void selectOutputMode(WriteMode mode) = 0;
+    virtual WriteMode selectedOutputMode() const = 0;
 
     // Runs a file dialog modally; the chosen file name in the file system's own encoding, or
     // nothing when the user cancels.

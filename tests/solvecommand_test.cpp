@@ -32,7 +32,7 @@ protected:
 
 TEST_F(SolveCommand, WindowOpensWithOnlyTheCommandButtonsEnabled) {
     EXPECT_EQ(window.buttonStates(), "1110000110");
-    EXPECT_EQ(window.outputMode, 0);
+    EXPECT_EQ(window.outputMode, WriteMode::Append);
     for (const auto& lines : window.memos) {
         EXPECT_TRUE(lines.empty());
     }

@@ -257,7 +257,7 @@ void TForm1::createMenu() {
 // Memo6, RadioGroup1. Memo2, Memo3 and Memo4 sit in the chain too but take no tab stop.
 void TForm1::chainTabOrder() {
     auto button = [this](Button b) -> QWidget* { return m_buttons[static_cast<std::size_t>(b)]; };
-    const QWidget* chain[] = {
+    QWidget* const chain[] = {
         memo(Memo::Memo1),       button(Button::Button1), memo(Memo::Memo2),
         memo(Memo::Memo3),       button(Button::Button4), button(Button::Button5),
         button(Button::Button6), button(Button::Button7), button(Button::Button8),
@@ -266,7 +266,7 @@ void TForm1::chainTabOrder() {
         memo(Memo::Memo6),       m_outputModeItems[0],    m_outputModeItems[1],
     };
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
-        QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
     }
 }
 

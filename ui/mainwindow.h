@@ -54,8 +54,8 @@ public:
     void focusMemo(Memo memo) override;
     void scrollMemoToTop(Memo memo) override;
     void setButtonEnabled(Button button, bool enabled) override;
-    void selectOutputMode(int index) override;
-    int selectedOutputMode() const override;
+    void selectOutputMode(WriteMode mode) override;
+    WriteMode selectedOutputMode() const override;
     std::optional<std::string> runFileDialog(FileDialog dialog) override;
     void showMessage(const std::string& text) override;
     void closeWindow() override;

@@ -42,17 +42,13 @@ void TForm1::setButtonEnabled(Button button, bool enabled) {
     m_buttons[static_cast<std::size_t>(button)]->setEnabled(enabled);
 }
 
-void TForm1::selectOutputMode(int index) {
-    m_outputModeItems.at(static_cast<std::size_t>(index))->setChecked(true);
+void TForm1::selectOutputMode(WriteMode mode) {
+    m_outputModeItems[mode == WriteMode::Append ? 0 : 1]->setChecked(true);
 }
 
-int TForm1::selectedOutputMode() const {
-    for (std::size_t i = 0; i < m_outputModeItems.size(); ++i) {
-        if (m_outputModeItems[i]->isChecked()) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+// "追加" appends; "上書", or no item checked at all, overwrites.
+WriteMode TForm1::selectedOutputMode() const {
+    return m_outputModeItems[0]->isChecked() ? WriteMode::Append : WriteMode::Overwrite;
 }
 
 // The core opens the file by this name: the file system's own encoding of the chosen path.

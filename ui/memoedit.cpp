@@ -45,14 +45,14 @@ void MemoEdit::appendLine(const QString& line) {
     cursor.endEditBlock();
 }
 
-int MemoEdit::lineCount() const {
+int MemoEdit::lineCount() {
     if (m_wrap == Wrap::Never) {
         return textBlockCount(*document());
     }
     return static_cast<int>(wrappedLines().size());
 }
 
-QString MemoEdit::line(int index) const {
+QString MemoEdit::line(int index) {
     if (m_wrap == Wrap::Never) {
         return document()->findBlockByNumber(index).text();
     }
@@ -69,7 +69,7 @@ void MemoEdit::resizeEvent(QResizeEvent* event) {
     m_linesStale = true; // the wrap width follows the widget
 }
 
-const std::vector<MemoEdit::LineSpan>& MemoEdit::wrappedLines() const {
+const std::vector<MemoEdit::LineSpan>& MemoEdit::wrappedLines() {
     if (!m_linesStale) {
         return m_lines;
     }
@@ -92,12 +92,11 @@ const std::vector<MemoEdit::LineSpan>& MemoEdit::wrappedLines() const {
 
 // A hidden widget gets its first resize event only when it is shown, and until then the
 // document is laid out without the wrap width. Deliver that event now, as showing would.
-void MemoEdit::settleGeometry() const {
-    auto* self = const_cast<MemoEdit*>(this);
-    if (self->testAttribute(Qt::WA_PendingResizeEvent)) {
+void MemoEdit::settleGeometry() {
+    if (testAttribute(Qt::WA_PendingResizeEvent)) {
         QResizeEvent event(size(), QSize());
-        QCoreApplication::sendEvent(self, &event);
-        self->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QCoreApplication::sendEvent(this, &event);
+        setAttribute(Qt::WA_PendingResizeEvent, false);
     }
 }
 

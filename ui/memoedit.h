@@ -24,9 +24,10 @@ public:
     // Makes `line` the new last line, followed by a line break.
     void appendLine(const QString& line);
 
-    // Displayed lines, an empty last line not counted. Index from 0, below lineCount().
-    int lineCount() const;
-    QString line(int index) const;
+    // Displayed lines, an empty last line not counted. Index from 0, below lineCount(). Not
+    // const: a memo never shown is given its size first, so that it wraps as on screen.
+    int lineCount();
+    QString line(int index);
 
     // Scrolls back so that the first line is the top visible line.
     void scrollToTop();
@@ -34,7 +35,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     // Gives a widget that was never shown its size, so that its text wraps as it will on screen.
-    void settleGeometry() const;
+    void settleGeometry();
 
 private:
     // One displayed line of a wrapping memo: a piece of a block of the document.
@@ -44,11 +45,11 @@ private:
         int length;
     };
 
-    const std::vector<LineSpan>& wrappedLines() const;
+    const std::vector<LineSpan>& wrappedLines();
 
     Wrap m_wrap;
-    mutable std::vector<LineSpan> m_lines; // the wrapped lines, rebuilt when m_linesStale
-    mutable bool m_linesStale = true;
+    std::vector<LineSpan> m_lines; // the wrapped lines, rebuilt when m_linesStale
+    bool m_linesStale = true;
 };
 
 } // namespace veltrum

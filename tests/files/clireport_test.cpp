@@ -4,7 +4,7 @@
 #include "commands/reportcommand.h"
 #include "commands/solvecommand.h"
 #include "commands/windowcommands.h"
-#include "support/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ void saveWindowReport(const std::string& problemPath, const std::string& reportP
     window.dialogAnswers = {problemPath, reportPath};
     ASSERT_TRUE(Button8Click(window));
     Button1Click(state, window);
-    window.selectOutputMode(1);
+    window.selectOutputMode(WriteMode::Overwrite);
     ASSERT_TRUE(Button10Click(state, window));
     EXPECT_TRUE(window.messages.empty());
 }

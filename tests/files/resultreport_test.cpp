@@ -129,9 +129,6 @@ std::string referenceReport(const Solved& solved) {
            << "\n  expected ..." << ::testing::PrintToString(expected.substr(from, 80));
 }
 
-const std::string trailer =
-    "\nsolved by Veltrum version 0.41\n          (c) 2026 Veltrum developers\n";
-
 struct ExactCase {
     const char* name;
     Lines problem;
@@ -139,35 +136,99 @@ struct ExactCase {
     std::string expected; // UTF-8, LF
 };
 
+// The expected reports as they read; the line "  " of the last case holds two blanks.
 const ExactCase exactCases[] = {
-    {"WorkedExample",
-     {"TO", "GO", "OUT"},
-     {"#example"},
-     "-------- Veltrum --------\n\n#example\n<問題>\n\n   TO\n+  GO\n-----\n  OUT\n\n"
-     "一意解です。\n\n<解: 1>\n\n   21\n+  81\n------\n  102\n" +
-         trailer},
-    {"FullWidthProblemIsWiderInBytes",
-     {"ＴＯ", "ＧＯ", "ＯＵＴ"},
-     {},
-     "-------- Veltrum --------\n\n<問題>\n\n    ＴＯ\n+   ＧＯ\n--------\n  ＯＵＴ\n\n"
-     "一意解です。\n\n<解: 1>\n\n   21\n+  81\n------\n  102\n" +
-         trailer},
-    {"NoSolution",
-     {"1", "2", "4"},
-     {"", "#x"},
-     "-------- Veltrum --------\n\n\n#x\n<問題>\n\n  1\n+ 2\n---\n  4\n\n解はありません。\n\n" +
-         trailer},
-    {"OneProblemLineGetsNoRule",
-     {"SEND MORE MONEY"},
-     {},
-     "-------- Veltrum --------\n\n<問題>\n\nSEND MORE MONEY\n\n一意解です。\n\n<解: 1>\n\n"
-     "   9567\n+  1085\n--------\n  10652\n" +
-         trailer},
-    {"EmptyProblemLineWithNoRowIsTwoBlanks",
-     {""},
-     {},
-     "-------- Veltrum --------\n\n<問題>\n\n  \n\n解はありません。\n問題行数が不足。\n\n" +
-         trailer},
+    {"WorkedExample", {"TO", "GO", "OUT"}, {"#example"}, R"(-------- Veltrum --------
+
+#example
+<問題>
+
+   TO
++  GO
+-----
+  OUT
+
+一意解です。
+
+<解: 1>
+
+   21
++  81
+------
+  102
+
+solved by Veltrum version 0.41
+          (c) 2026 Veltrum developers
+)"},
+    {"FullWidthProblemIsWiderInBytes", {"ＴＯ", "ＧＯ", "ＯＵＴ"}, {}, R"(-------- Veltrum --------
+
+<問題>
+
+    ＴＯ
++   ＧＯ
+--------
+  ＯＵＴ
+
+一意解です。
+
+<解: 1>
+
+   21
++  81
+------
+  102
+
+solved by Veltrum version 0.41
+          (c) 2026 Veltrum developers
+)"},
+    {"NoSolution", {"1", "2", "4"}, {"", "#x"}, R"(-------- Veltrum --------
+
+
+#x
+<問題>
+
+  1
++ 2
+---
+  4
+
+解はありません。
+
+
+solved by Veltrum version 0.41
+          (c) 2026 Veltrum developers
+)"},
+    {"OneProblemLineGetsNoRule", {"SEND MORE MONEY"}, {}, R"(-------- Veltrum --------
+
+<問題>
+
+SEND MORE MONEY
+
+一意解です。
+
+<解: 1>
+
+   9567
++  1085
+--------
+  10652
+
+solved by Veltrum version 0.41
+          (c) 2026 Veltrum developers
+)"},
+    {"EmptyProblemLineWithNoRowIsTwoBlanks", {""}, {}, R"(-------- Veltrum --------
+
+<問題>
+
+  
+
+解はありません。
+問題行数が不足。
+
+
+solved by Veltrum version 0.41
+          (c) 2026 Veltrum developers
+)"},
 };
 
 void PrintTo(const ExactCase& c, std::ostream* out) {
@@ -237,7 +298,7 @@ protected:
     Solved solved{{"TO", "GO", "OUT"}, {"#example"}};
     TempFolder folder;
 
-    bool save(int mode, const std::string& path) {
+    bool save(WriteMode mode, const std::string& path) {
         solved.window.selectOutputMode(mode);
         solved.window.dialogAnswers = {path};
         return Button10Click(solved.state, solved.window);
@@ -250,10 +311,10 @@ TEST_F(SaveResult, AppendsOrOverwritesAsTheRadioGroupSays) {
     const Lines memo1Before = solved.window.memoLines(Memo::Memo1);
     const std::string buttonsBefore = solved.window.buttonStates();
 
-    EXPECT_TRUE(save(0, file));
-    EXPECT_TRUE(save(0, file));
+    EXPECT_TRUE(save(WriteMode::Append, file));
+    EXPECT_TRUE(save(WriteMode::Append, file));
     EXPECT_EQ(readBytes(file), one + one);
-    EXPECT_TRUE(save(1, file));
+    EXPECT_TRUE(save(WriteMode::Overwrite, file));
     EXPECT_EQ(readBytes(file), one);
 
     EXPECT_TRUE(solved.window.messages.empty());
@@ -262,7 +323,7 @@ TEST_F(SaveResult, AppendsOrOverwritesAsTheRadioGroupSays) {
 }
 
 TEST_F(SaveResult, CancelledDialogWritesNothing) {
-    solved.window.selectOutputMode(1);
+    solved.window.selectOutputMode(WriteMode::Overwrite);
     EXPECT_TRUE(Button10Click(solved.state, solved.window));
     EXPECT_EQ(solved.window.dialogsRun, std::vector<FileDialog>{FileDialog::SaveDialog1});
     EXPECT_TRUE(solved.window.messages.empty());
@@ -271,17 +332,18 @@ TEST_F(SaveResult, CancelledDialogWritesNothing) {
 
 TEST_F(SaveResult, WriteAndOpenFailuresAreReported) {
     const struct {
-        int mode;
+        WriteMode mode;
         std::string path;
         std::string_view message;
     } failures[] = {
-        {0, "/dev/full", text::cannotWriteOutput},
-        {1, "/dev/full", text::cannotWriteOutput},
-        {1, folder.path("missing/report.txt"), text::cannotOpenOutput},
-        {0, folder.path("missing/report.txt"), text::cannotOpenOutput},
+        {WriteMode::Append, "/dev/full", text::cannotWriteOutput},
+        {WriteMode::Overwrite, "/dev/full", text::cannotWriteOutput},
+        {WriteMode::Overwrite, folder.path("missing/report.txt"), text::cannotOpenOutput},
+        {WriteMode::Append, folder.path("missing/report.txt"), text::cannotOpenOutput},
     };
     for (const auto& failure : failures) {
-        SCOPED_TRACE(failure.path + " mode " + std::to_string(failure.mode));
+        SCOPED_TRACE(failure.path +
+                     (failure.mode == WriteMode::Append ? " appended" : " overwritten"));
         solved.window.messages.clear();
         EXPECT_FALSE(save(failure.mode, failure.path));
         EXPECT_EQ(solved.window.messages, Lines{std::string(failure.message)});

@@ -249,7 +249,8 @@ TEST_P(WriteFault, ShowsTheMessageFailsAndKeepsEveryFile) {
         limits.fileSizeLimit = static_cast<long long>(Sandbox::existingText.size()) + 8;
     }
     const auto run = [command](SolverState& state, FakeWindow& window) {
-        window.selectOutputMode(command == Command::AppendReport ? 0 : 1);
+        window.selectOutputMode(command == Command::AppendReport ? WriteMode::Append
+                                                                 : WriteMode::Overwrite);
         return command == Command::SaveProblem ? Button9Click(window)
                                                : Button10Click(state, window);
     };

@@ -44,8 +44,8 @@ public:
         buttonLog.emplace_back(button, enabled);
     }
 
-    void selectOutputMode(int index) override { outputMode = index; }
-    int selectedOutputMode() const override { return outputMode; }
+    void selectOutputMode(WriteMode mode) override { outputMode = mode; }
+    WriteMode selectedOutputMode() const override { return outputMode.value_or(WriteMode::Overwrite); }
 
     // Answers dialogs from dialogAnswers in turn; with none left, the dialog is cancelled.
     std::optional<std::string> runFileDialog(FileDialog dialog) override {
@@ -79,7 +79,7 @@ public:
     std::array<std::vector<std::string>, 6> memos;
     std::array<bool, 10> buttons{};
     std::vector<std::pair<Button, bool>> buttonLog;
-    int outputMode = -1;
+    std::optional<WriteMode> outputMode; // none until the logic selects one
     std::optional<Memo> focused;
     std::vector<Memo> scrolledToTop;
     std::deque<std::optional<std::string>> dialogAnswers;
