@@ -33,9 +33,8 @@ extern "C" void undoAndDie(int signalNumber) {
         // Claim the slot, so that a second signal does not undo it again.
         const int state = slot.state.exchange(Filling);
         if (state == CutBack) {
-            if (::ftruncate(slot.descriptor, slot.length) != 0) {
-                // nothing more can be done in a signal handler
-            }
+            // A failed cut is left as it is: nothing more can be done in a signal handler.
+            [[maybe_unused]] const int cut = ::ftruncate(slot.descriptor, slot.length);
         } else if (state == Remove) {
             ::unlink(slot.path);
         } else if (state != Free) {

@@ -389,11 +389,11 @@ bool SafeWriter::commit() {
 void SafeWriter::discard() {
     if (m_kind == Kind::Append && m_appendStart >= 0) {
         // Cut back what the failed append added; with the file closed already, by its name.
-        const int cut = m_fd >= 0 ? ::ftruncate(m_fd, static_cast<off_t>(m_appendStart))
-                                  : ::truncate(m_target.c_str(), static_cast<off_t>(m_appendStart));
-        if (cut != 0) {
-            // nothing more can be done; the command reports the failure anyway
-        }
+        // A failed cut is left as it is: nothing more can be done, and the command reports
+        // the failure anyway.
+        [[maybe_unused]] const int cut =
+            m_fd >= 0 ? ::ftruncate(m_fd, static_cast<off_t>(m_appendStart))
+                      : ::truncate(m_target.c_str(), static_cast<off_t>(m_appendStart));
     }
     m_cleanup.release();
     if (m_fd >= 0 && m_kind != Kind::Adopted) {
