@@ -14,23 +14,23 @@ using B = Button;
 
 // Solve, clear, exit, load and save problem: on whenever no solve is under way.
 constexpr ButtonState commandsOn[] = {
-    {B::Button1, true},  {B::Button2, true}, {B::Button3, true},
-    {B::Button8, true},  {B::Button9, true}, {B::Button10, false},
+    {B::Button1, true}, {B::Button2, true}, {B::Button3, true},
+    {B::Button8, true}, {B::Button9, true}, {B::Button10, false},
 };
 constexpr ButtonState startup[] = {
-    {B::Button4, false}, {B::Button5, false}, {B::Button6, false}, {B::Button7, false},
-    {B::Button1, true},  {B::Button2, true},  {B::Button3, true},  {B::Button8, true},
+    {B::Button4, false}, {B::Button5, false},  {B::Button6, false}, {B::Button7, false},
+    {B::Button1, true},  {B::Button2, true},   {B::Button3, true},  {B::Button8, true},
     {B::Button9, true},  {B::Button10, false},
 };
 constexpr ButtonState solving[] = {
-    {B::Button4, false}, {B::Button5, false}, {B::Button6, false}, {B::Button7, false},
-    {B::Button1, false}, {B::Button2, false}, {B::Button3, false}, {B::Button8, false},
+    {B::Button4, false}, {B::Button5, false},  {B::Button6, false}, {B::Button7, false},
+    {B::Button1, false}, {B::Button2, false},  {B::Button3, false}, {B::Button8, false},
     {B::Button9, false}, {B::Button10, false},
 };
 // The commands come back as after a failed solve, and only then save result: Button10 is
 // turned off and on again, in the order the solve has always used.
 constexpr ButtonState solved[] = {
-    {B::Button1, true}, {B::Button2, true}, {B::Button3, true},   {B::Button8, true},
+    {B::Button1, true}, {B::Button2, true},   {B::Button3, true},  {B::Button8, true},
     {B::Button9, true}, {B::Button10, false}, {B::Button10, true},
 };
 constexpr ButtonState saveResultOff[] = {{B::Button10, false}};

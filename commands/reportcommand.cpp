@@ -1,7 +1,7 @@
 #include "reportcommand.h"
 
-#include "files/resultreport.h"
 #include "files/outputfile.h"
+#include "files/resultreport.h"
 #include "memolines.h"
 
 #include <vector>
@@ -21,8 +21,8 @@ bool Button10Click(const SolverState& state, WindowOperations& window) {
     if (!path) {
         return true;
     }
-    const std::optional<OutputFailure> failure =
-        writeOutputFile(*path, mode, [&](ByteSink& file) { return writeReport(state, window, file); });
+    const std::optional<OutputFailure> failure = writeOutputFile(
+        *path, mode, [&](ByteSink& file) { return writeReport(state, window, file); });
     if (failure) {
         window.showMessage(std::string(failure->message));
         return false;

@@ -16,9 +16,9 @@ void showCurrentSolution(const SolverState& state, WindowOperations& window) {
         window.appendMemoLine(Memo::Memo2, line);
     }
     applyButtonStates(window, list.size() == 1 ? ButtonSituation::OnlySolution
-                              : list.isFirst()        ? ButtonSituation::AtFirst
-                              : list.isLast()         ? ButtonSituation::AtLast
-                                                      : ButtonSituation::Between);
+                              : list.isFirst() ? ButtonSituation::AtFirst
+                              : list.isLast()  ? ButtonSituation::AtLast
+                                               : ButtonSituation::Between);
 }
 
 void Button4Click(SolverState& state, WindowOperations& window) {

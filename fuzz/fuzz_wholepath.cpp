@@ -51,12 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The search stops at maxSolutions: a puzzle with millions of solutions costs no more
     // than one with a few thousand.
     SolutionList solutions;
-    const StreamResult streamed = forEachSolution(content.problemLines, [&](const FoundSolution& found) {
-        checkSolution(found.grid, found.digits);
-        solutions.recordSolution(std::span<const int>(
-            found.digits.data(), static_cast<std::size_t>(found.grid.letterCount) + 1));
-        return solutions.size() < maxSolutions;
-    });
+    const StreamResult streamed =
+        forEachSolution(content.problemLines, [&](const FoundSolution& found) {
+            checkSolution(found.grid, found.digits);
+            solutions.recordSolution(std::span<const int>(
+                found.digits.data(), static_cast<std::size_t>(found.grid.letterCount) + 1));
+            return solutions.size() < maxSolutions;
+        });
     if (streamed.conversionError) {
         return 0; // the solve command ends here too, and no report can follow
     }

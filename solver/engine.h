@@ -84,7 +84,7 @@ struct FoundSolution {
 using SolutionCallback = std::function<bool(const FoundSolution&)>;
 
 struct StreamResult : ReadOutcome {
-    PuzzleGrid grid; // the grid as read, as in SolveResult: a report's frame needs it
+    PuzzleGrid grid;            // the grid as read, as in SolveResult: a report's frame needs it
     std::int64_t delivered = 0; // solutions handed to the callback
     bool stoppedEarly = false;  // the callback asked to stop
     std::int64_t nodesVisited = 0;

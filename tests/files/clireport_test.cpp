@@ -4,8 +4,8 @@
 #include "commands/reportcommand.h"
 #include "commands/solvecommand.h"
 #include "commands/windowcommands.h"
-#include "tests/support/fakewindow.h"
 #include "tempfolder.h"
+#include "tests/support/fakewindow.h"
 
 #include <gtest/gtest.h>
 

@@ -45,7 +45,9 @@ public:
     }
 
     void selectOutputMode(WriteMode mode) override { outputMode = mode; }
-    WriteMode selectedOutputMode() const override { return outputMode.value_or(WriteMode::Overwrite); }
+    WriteMode selectedOutputMode() const override {
+        return outputMode.value_or(WriteMode::Overwrite);
+    }
 
     // Answers dialogs from dialogAnswers in turn; with none left, the dialog is cancelled.
     std::optional<std::string> runFileDialog(FileDialog dialog) override {
