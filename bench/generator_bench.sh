@@ -18,6 +18,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dictionary=/usr/share/dict/american-english
 sizes=(${SIZES:-500 1000 2000})
 
+for tool in /usr/bin/time bc; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "generator_bench.sh needs $tool (scripts/install-deps.sh installs it)" >&2
+        exit 1
+    fi
+done
 if [ ! -r "$dictionary" ]; then
     echo "generator_bench.sh needs $dictionary: apt-get install wamerican" >&2
     exit 1
@@ -47,15 +53,13 @@ pick_words() {
         "$work/all-words"
 }
 
-# Runs a command, its standard output to a file; prints the wall-clock seconds.
+# Runs a command, its standard output to a file; prints the wall-clock seconds and the
+# processor seconds (user + system: on a busy machine the fairer figure for one core).
 timed() {
     local output=$1
     shift
-    local start end
-    start=$(date +%s.%N)
-    "$@" >"$output"
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
+    /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >"$output"
+    awk '{ printf "%.2f %.2f\n", $1, $2 + $3 }' "$work/time"
 }
 
 one_core=()
@@ -64,13 +68,14 @@ if command -v taskset >/dev/null; then
 fi
 
 echo "== every unique A + B = C of an English list, one process on one core"
-printf '%8s %10s %10s %12s\n' words puzzles seconds puzzles/s
+printf '%8s %10s %12s %12s %12s\n' words puzzles "wall s" "processor s" puzzles/s
 for n in "${sizes[@]}"; do
     pick_words "$n" >"$work/words-$n"
-    seconds=$(timed "$work/whole-$n" "${one_core[@]}" "$cli" generate --words "$work/words-$n" \
-        --addends 2)
+    read -r seconds processor < <(timed "$work/whole-$n" "${one_core[@]}" "$cli" generate \
+        --words "$work/words-$n" --addends 2)
     found=$(wc -l <"$work/whole-$n")
-    printf '%8d %10d %10.2f %12.0f\n' "$n" "$found" "$seconds" "$(echo "$found / $seconds" | bc -l)"
+    printf '%8d %10d %12.2f %12.2f %12.0f\n' "$n" "$found" "$seconds" "$processor" \
+        "$(echo "$found / $processor" | bc -l)"
     whole_seconds=$seconds
 done
 
@@ -86,8 +91,9 @@ wait "$first"
 wait "$second"
 end=$(date +%s.%N)
 shard_seconds=$(echo "$end - $start" | bc -l)
-printf 'whole run %.2f s, two shards %.2f s: speed-up %.2fx (%d cores)\n' "$whole_seconds" \
-    "$shard_seconds" "$(echo "$whole_seconds / $shard_seconds" | bc -l)" "$(nproc)"
+printf 'whole run %.2f s, two shards %.2f s (wall): speed-up %.2fx (%d cores, load %s)\n' \
+    "$whole_seconds" "$shard_seconds" "$(echo "$whole_seconds / $shard_seconds" | bc -l)" \
+    "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)"
 if cmp -s <(sort "$work/shard-1" "$work/shard-2") <(sort "$work/whole-$n"); then
     echo "the shards print exactly the puzzles of the whole run: $(wc -l <"$work/shard-1") + $(
         wc -l <"$work/shard-2") = $(wc -l <"$work/whole-$n")"
