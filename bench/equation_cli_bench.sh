@@ -59,8 +59,10 @@ for entry in "${puzzles[@]}"; do
     unpack "$entry"
     # shellcheck disable=SC2086 # options are words
     count=$("$cli" $options --count --encoding utf-8 --equations "$work/$name.txt")
+    # sed reads to the end: with head, the tool could meet a closed pipe (a busy machine
+    # lets head exit first) and pipefail would end the script without a word.
     # shellcheck disable=SC2086
-    first=$("$cli" $options --limit 1 --encoding utf-8 --equations "$work/$name.txt" | head -n 1)
+    first=$("$cli" $options --limit 1 --encoding utf-8 --equations "$work/$name.txt" | sed -n 1p)
     if [ "$count" = "$expected_count" ] && [ "$first" = "$expected_first" ]; then
         printf '%-28s ok: %s solution(s), first %s\n' "$name" "$count" "$first"
     else
