@@ -3,6 +3,7 @@
 #include "streamedoutput.h"
 
 #include "codec/cp932utf8.h"
+#include "files/generatedproblem.h"
 #include "files/problemfile.h"
 #include "files/safewrite.h"
 #include "files/wordlist.h"
@@ -83,24 +84,11 @@ bool parseShard(std::string_view text, GeneratorOptions& options) {
     return true;
 }
 
-std::string cp932(std::string_view utf8) {
-    return encodeCp932(utf8).bytes;
-}
-
 // The problem file of a puzzle: the solution and the difficulty as annotations, then one
 // word a line.
 std::string problemFileOf(const GeneratedPuzzle& puzzle) {
-    std::string solution = cp932("解: ");
-    for (std::size_t i = 0; i < puzzle.solution.size(); ++i) {
-        if (i > 0) {
-            solution += i + 1 == puzzle.solution.size() ? " = " : " + ";
-        }
-        solution += puzzle.solution[i];
-    }
-    const std::vector<std::string> annotations = {cp932("作問: veltrum-cli generate"), solution,
-                                                  cp932("難易度 (探索したノード数): ") +
-                                                      std::to_string(puzzle.difficulty)};
-    return problemFileText(annotations, puzzleProblemLines(puzzle));
+    const ProblemFileContent problem = generatedProblem(puzzle, "veltrum-cli generate");
+    return problemFileText(problem.annotationLines, problem.problemLines);
 }
 
 bool writeProblemFile(const std::string& path, const std::string& text, bool utf8) {
