@@ -24,15 +24,15 @@ done
 sleep 0.5
 
 eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
-menu=$((HEIGHT - 407))                                 # the menu bar above the client area
 
-# Type the puzzle into Memo1 (it has the focus), then click the solve button (Button1).
+# Type the puzzle into Memo1 (it has the focus), then press the solve button (Button1), next
+# after Memo1 in the tab order.
 xdotool windowfocus --sync "$window"
 for word in SEND MORE MONEY; do
     xdotool type --delay 40 "$word"
     [ "$word" = MONEY ] || xdotool key Return
 done
-xdotool mousemove --window "$window" $((312 + 32)) $((menu + 360 + 16)) click 1
+xdotool key Tab space
 sleep 1
 
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage screenshot.png

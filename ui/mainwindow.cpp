@@ -8,8 +8,11 @@
 #include "commands/windowcommands.h"
 #include "equationwindow.h"
 #include "exceptionmessage.h"
+#include "files/generatedproblem.h"
 #include "fonts.h"
+#include "generatorwindow.h"
 #include "helpwindow.h"
+#include "liveverdict.h"
 #include "memoedit.h"
 #include "numberbox.h"
 #include "uitext.h"
@@ -149,10 +152,11 @@ TForm1::TForm1(UserDialogs* dialogs, QWidget* parent)
     createButtons(client);
     createOutputModeGroup(client);
     createMenu();
+    createMakerTools();
     chainTabOrder();
     connectCommands();
 
-    setFixedSize(sizeHint()); // the client area and the menu bar, nothing resizable
+    setFixedSize(sizeHint()); // the client area, the menu bar and the status bar; fixed
     placeOnScreen();
 
     m_aboutBox = new TAboutBox(this);
@@ -251,6 +255,39 @@ void TForm1::createMenu() {
     QAction* about = help->addAction(QStringLiteral("バージョン情報(&A)"));
     about->setObjectName(QStringLiteral("A1"));
     connect(about, &QAction::triggered, this, &TForm1::A1Click);
+}
+
+void TForm1::createMakerTools() {
+    m_liveVerdict = new LiveVerdict(*this, *this, *memo(Memo::Memo1));
+
+    // 表示 between File and ツール; the generator at the end of ツール.
+    QMenuBar* bar = menuBar();
+    auto* tools = bar->findChild<QMenu*>(QStringLiteral("Tools1"));
+    auto* view = new QMenu(QStringLiteral("表示(&V)"), bar);
+    view->setObjectName(QStringLiteral("View1"));
+    view->addAction(m_liveVerdict->toggleAction());
+    bar->insertMenu(tools->menuAction(), view);
+
+    QAction* generator = tools->addAction(QStringLiteral("作問(&G)…"));
+    generator->setObjectName(QStringLiteral("Generator1"));
+    connect(generator, &QAction::triggered, this, &TForm1::showGeneratorWindow);
+}
+
+void TForm1::showGeneratorWindow() {
+    if (!m_generatorWindow) {
+        m_generatorWindow = new GeneratorWindow(this);
+        connect(m_generatorWindow, &GeneratorWindow::puzzleChosen, this,
+                &TForm1::takeGeneratedPuzzle);
+    }
+    m_generatorWindow->show();
+    m_generatorWindow->raise();
+    m_generatorWindow->activateWindow();
+}
+
+void TForm1::takeGeneratedPuzzle(const GeneratedPuzzle& puzzle) {
+    guarded([&] { showProblemFile(generatedProblem(puzzle, "Veltrum"), *this); });
+    raise();
+    activateWindow();
 }
 
 // Memo1, Button1, the navigation frame, Button8, Button9, Button2, Button10, Button3, Memo5,

@@ -27,7 +27,10 @@ class QRadioButton;
 namespace veltrum {
 
 class EquationWindow;
+struct GeneratedPuzzle;
+class GeneratorWindow;
 class HelpWindow;
+class LiveVerdict;
 class MemoEdit;
 class TAboutBox;
 class UserDialogs;
@@ -86,6 +89,11 @@ private:
     void createButtons(QWidget* client);
     void createOutputModeGroup(QWidget* client);
     void createMenu();
+    // The puzzle makers' tools: the verdict while typing (View menu) and the 作問 window.
+    void createMakerTools();
+    void showGeneratorWindow();
+    // Puts a generated puzzle into the memos as a loaded problem file would be.
+    void takeGeneratedPuzzle(const GeneratedPuzzle& puzzle);
     void chainTabOrder();
     void connectCommands();
     void placeOnScreen();
@@ -100,6 +108,8 @@ private:
     TAboutBox* m_aboutBox = nullptr;            // created with the window, shown by A1Click
     HelpWindow* m_helpWindow = nullptr;         // created on the first Help2Click
     EquationWindow* m_equationWindow = nullptr; // created when first asked for
+    LiveVerdict* m_liveVerdict = nullptr;
+    GeneratorWindow* m_generatorWindow = nullptr; // created when first opened
 
     std::array<MemoEdit*, 6> m_memos{};               // Memo1 .. Memo6
     std::array<QPushButton*, 10> m_buttons{};         // Button1 .. Button10

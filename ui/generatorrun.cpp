@@ -1,0 +1,116 @@
+#include "generatorrun.h"
+
+#include <QFile>
+
+namespace veltrum {
+
+QString wordListFailure(const WordList& list) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(list.path));
+    if (list.error == WordListError::Missing) {
+        const QString package = QString::fromStdString(list.package);
+        return QStringLiteral("単語リスト %1 がありません。Debian のパッケージ %2 を"
+                              "インストールしてください（sudo apt-get install %2）。")
+            .arg(path, package);
+    }
+    return QStringLiteral("単語リスト %1 を読めません。").arg(path);
+}
+
+GeneratorRun::GeneratorRun(WordSource source, GeneratorOptions options, QObject* parent)
+    : QObject(parent), m_source(std::move(source)), m_options(std::move(options)) {}
+
+GeneratorRun::~GeneratorRun() {
+    m_cancel = true;
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void GeneratorRun::start() {
+    m_thread = std::thread([this] { work(); });
+}
+
+void GeneratorRun::stop() {
+    m_cancel = true;
+}
+
+void GeneratorRun::work() {
+    const WordList list = m_source.builtIn ? loadBuiltInList(*m_source.builtIn, m_source.root)
+                                           : loadWordFile(m_source.file);
+    if (!list.ok()) {
+        end(End::Failed, wordListFailure(list));
+        return;
+    }
+    if (m_cancel) {
+        end(End::Stopped, {});
+        return;
+    }
+    const auto usable = static_cast<qint64>(usableWords(list.words, m_options).size());
+    QMetaObject::invokeMethod(
+        this, [this, usable] { emit wordsLoaded(usable); }, Qt::QueuedConnection);
+
+    GeneratorOptions options = m_options;
+    options.cancel = &m_cancel;
+    options.onProgress = [this](double part) { reportProgress(part); };
+    try {
+        const GeneratorResult result =
+            generatePuzzles(list.words, options, [this](const GeneratedPuzzle& puzzle) {
+                queue(puzzle);
+                return true;
+            });
+        end(result.cancelled ? End::Stopped : End::Completed, {});
+    } catch (const std::exception& failure) {
+        end(End::Failed, QString::fromUtf8(failure.what()));
+    }
+}
+
+// The first puzzle of a batch asks the GUI thread to take the batch; the ones found before it
+// does join the same batch.
+void GeneratorRun::queue(const GeneratedPuzzle& puzzle) {
+    bool first = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        first = m_queued.empty();
+        m_queued.push_back(puzzle);
+    }
+    if (first) {
+        QMetaObject::invokeMethod(this, &GeneratorRun::deliverQueued, Qt::QueuedConnection);
+    }
+}
+
+void GeneratorRun::deliverQueued() {
+    std::vector<GeneratedPuzzle> batch;
+    {
+        const std::lock_guard lock(m_mutex);
+        batch.swap(m_queued);
+    }
+    if (!batch.empty()) {
+        emit puzzlesFound(batch);
+    }
+}
+
+void GeneratorRun::reportProgress(double part) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastProgress < std::chrono::milliseconds(100)) {
+        return;
+    }
+    m_lastProgress = now;
+    QMetaObject::invokeMethod(
+        this, [this, part] { emit progressed(part); }, Qt::QueuedConnection);
+}
+
+// The last thing the worker does: the GUI thread takes the last batch, joins the thread and
+// tells the end.
+void GeneratorRun::end(End how, const QString& message) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, how, message] {
+            deliverQueued();
+            if (m_thread.joinable()) {
+                m_thread.join();
+            }
+            emit finished(how, message);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace veltrum

@@ -1,0 +1,91 @@
+#include "puzzletablemodel.h"
+
+#include "files/generatedproblem.h"
+#include "textconversion.h"
+
+namespace veltrum {
+namespace {
+
+// "すいか + めろん = ぶどう"
+QString puzzleWords(const GeneratedPuzzle& puzzle) {
+    QString text;
+    for (std::size_t i = 0; i < puzzle.addends.size(); ++i) {
+        if (i > 0) {
+            text += QStringLiteral(" + ");
+        }
+        text += fromCp932(puzzle.addends[i]);
+    }
+    return text + QStringLiteral(" = ") + fromCp932(puzzle.sum);
+}
+
+} // namespace
+
+int PuzzleTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_puzzles.size());
+}
+
+int PuzzleTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PuzzleTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const GeneratedPuzzle& p = puzzle(index.row());
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case Number:
+            return index.row() + 1;
+        case Puzzle:
+            return puzzleWords(p);
+        case Solution:
+            return QString::fromStdString(solutionLine(p));
+        case Difficulty:
+            return static_cast<qlonglong>(p.difficulty);
+        default:
+            return {};
+        }
+    }
+    if (role == Qt::TextAlignmentRole &&
+        (index.column() == Number || index.column() == Difficulty)) {
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant PuzzleTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    switch (section) {
+    case Number:
+        return QStringLiteral("番号");
+    case Puzzle:
+        return QStringLiteral("問題");
+    case Solution:
+        return QStringLiteral("解");
+    case Difficulty:
+        return QStringLiteral("難易度");
+    default:
+        return {};
+    }
+}
+
+void PuzzleTableModel::append(const std::vector<GeneratedPuzzle>& puzzles) {
+    if (puzzles.empty()) {
+        return;
+    }
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(puzzles.size()) - 1);
+    m_puzzles.insert(m_puzzles.end(), puzzles.begin(), puzzles.end());
+    endInsertRows();
+}
+
+void PuzzleTableModel::clear() {
+    beginResetModel();
+    m_puzzles.clear();
+    endResetModel();
+}
+
+} // namespace veltrum
