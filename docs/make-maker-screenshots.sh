@@ -47,14 +47,18 @@ done
 sleep 1
 shoot "$main" live-verdict.png
 
-# The 作問 window from the Tools menu: the kana list, 2 addends, the first 100 puzzles.
+# The 作問 window from the Tools menu: the kana list, 3 addends of 2 to 5 characters, the
+# words in the order of seed 7.
 xdotool key alt+t
 sleep 0.3
 xdotool key g
 generator=$(window_named 作問)
 xdotool windowfocus --sync "$generator"
 xdotool windowsize "$generator" 720 600
-xdotool key Down  # the list box has the focus: かな
+xdotool key Down                     # the list box has the focus: かな
+xdotool key Tab 3 Tab 2 Tab 5        # addends, shortest and longest word
+xdotool key Tab Tab Tab Tab Tab space # past the kinds of character and the count: 乱数の種
+xdotool key Tab 7
 xdotool key alt+s # 開始
 sleep "${GENERATOR_SECONDS:-20}" # the first hundred puzzles come well within this
 shoot "$generator" generator.png

@@ -135,8 +135,11 @@ GeneratorWindow::GeneratorWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
+    m_table->setWordWrap(false);
     m_table->horizontalHeader()->setSectionResizeMode(PuzzleTableModel::Puzzle,
                                                       QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(PuzzleTableModel::Solution,
+                                                      QHeaderView::ResizeToContents);
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(PuzzleTableModel::Difficulty, Qt::AscendingOrder);
     m_table->setToolTip(QStringLiteral("ダブルクリックで問題欄に入れます"));
