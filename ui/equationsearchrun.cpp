@@ -70,7 +70,7 @@ void EquationSearchRun::search() {
             },
             options);
     } catch (const std::bad_alloc&) {
-        m_failure = "out of memory";
+        m_failure = "メモリが足りません";
     } catch (const std::exception& error) {
         m_failure = error.what();
     }

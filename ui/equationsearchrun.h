@@ -41,7 +41,8 @@ public:
 
     // Valid once finished() was emitted.
     const equation::StreamResult& result() const { return m_result; }
-    // The failure that ended the search early (UTF-8), or empty.
+    // The failure that ended the search early (UTF-8, Japanese for a lack of memory), or
+    // empty.
     const std::string& failure() const { return m_failure; }
 
 signals:

@@ -9,12 +9,10 @@
 #include "textconversion.h"
 #include "userdialogs.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -300,12 +298,17 @@ void EquationWindow::searchFinished() {
     const equation::StreamResult& result = m_run->result();
     const std::int64_t count = m_model->rowCount();
     if (!m_run->failure().empty()) {
-        showStatus(QStringLiteral("探索を続けられませんでした（%1）。それまでに%2個の解が見つかり"
-                                  "ました。")
-                       .arg(QString::fromUtf8(m_run->failure()))
-                       .arg(count),
+        const QString found = QStringLiteral("それまでに%1個の解が見つかりました。").arg(count);
+        showStatus(QStringLiteral("探索を続けられませんでした（%1）。")
+                           .arg(QString::fromUtf8(m_run->failure())) +
+                       found,
                    true);
-        m_statusLine = toCp932(m_status->text());
+        // The saved file gets the reason only when code page 932 can hold it.
+        try {
+            m_statusLine = toCp932(m_status->text());
+        } catch (const UnmappableCharacterError&) {
+            m_statusLine = toCp932(QStringLiteral("探索を続けられませんでした。") + found);
+        }
     } else if (result.cancelled) {
         showStatus(cancelledStatus(count));
         m_statusLine = toCp932(m_status->text());
