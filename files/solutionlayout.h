@@ -11,6 +11,7 @@
 #include "solver/solutionlist.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,12 +49,16 @@ public:
 
     static constexpr std::string_view plusSign = "+ ";
 
-private:
     struct LetterCell {
-        std::size_t offset; // position in m_text
+        std::size_t offset; // position in text()
         int letter;         // letter number 1 .. 10
     };
+    // The lines with a 0 in every letter's cell, and where those cells are: for a writer of
+    // many solutions that keeps its own copy and patches only what changes.
+    std::string_view text() const { return m_text; }
+    std::span<const LetterCell> letterCells() const { return m_letterCells; }
 
+private:
     LayoutStyle m_style;
     std::size_t m_columns;
     std::string_view m_lineEnd;

@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config git
-    libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libgecode-dev
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
     fonts-ipafont-gothic fontconfig
     xvfb xauth x11-utils xdotool imagemagick

@@ -9,7 +9,9 @@
 // plain x86-64 baseline, where that is a library call.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace veltrum {
 
@@ -38,6 +40,51 @@ template <typename Store> constexpr void decodeDigits(std::uint32_t code, int co
     if (count > maxCodedDigits) {
         store(maxCodedDigits, 45 - sum);
     }
+}
+
+// The digits of a code as characters, for rendering many solutions: a fixed-width text where
+// the i-th digit of a count-digit code lies at digitCharIndex(count, i). Writing the code in
+// decimal two digits at a time gives every stored digit in a few multiplications, with no
+// loop over the digits.
+using DigitChars = std::array<char, 10>;
+
+constexpr int digitCharIndex(int count, int i) {
+    const int stored = count < maxCodedDigits ? count : maxCodedDigits;
+    return i < stored ? maxCodedDigits - stored + i : maxCodedDigits;
+}
+
+// Fills out[0 .. 8] with the code in decimal, zero-padded to nine digits, and out[9] with the
+// digit those nine leave (meaningful only for a ten-digit code).
+inline void decodeDigitChars(std::uint32_t code, DigitChars& out) {
+    static constexpr char pairs[] = "00010203040506070809"
+                                    "10111213141516171819"
+                                    "20212223242526272829"
+                                    "30313233343536373839"
+                                    "40414243444546474849"
+                                    "50515253545556575859"
+                                    "60616263646566676869"
+                                    "70717273747576777879"
+                                    "80818283848586878889"
+                                    "90919293949596979899";
+    static constexpr std::array<std::uint8_t, 100> pairSums = [] {
+        std::array<std::uint8_t, 100> sums{};
+        for (int i = 0; i < 100; ++i) {
+            sums[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i / 10 + i % 10);
+        }
+        return sums;
+    }();
+    const std::uint32_t first = code / 100'000'000;
+    const std::uint32_t rest = code % 100'000'000;
+    const std::uint32_t high = rest / 10'000;
+    const std::uint32_t low = rest % 10'000;
+    const std::uint32_t pair[4] = {high / 100, high % 100, low / 100, low % 100};
+    out[0] = static_cast<char>('0' + first);
+    std::uint32_t sum = first;
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::memcpy(&out[1 + 2 * i], &pairs[2 * pair[i]], 2);
+        sum += pairSums[pair[i]];
+    }
+    out[9] = static_cast<char>('0' + 45 - sum);
 }
 
 } // namespace veltrum

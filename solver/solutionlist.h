@@ -6,6 +6,7 @@
 // the grid when a solution is shown or written.
 #pragma once
 
+#include "digitcode.h"
 #include "puzzlegrid.h"
 
 #include <array>
@@ -48,6 +49,14 @@ public:
 
     // The solution's `number` is its index + 1.
     LetterDigits letterDigits(std::size_t index) const;
+    // The same as characters '0' .. '9', the cheap form for rendering every record: the digit
+    // of letter L lies at out[digitCharIndex(L)].
+    void letterDigitChars(std::size_t index, DigitChars& out) const {
+        decodeDigitChars(m_chunks[index >> chunkBits][index & (chunkSize - 1)], out);
+    }
+    std::size_t digitCharIndex(int letter) const {
+        return static_cast<std::size_t>(veltrum::digitCharIndex(m_letterCount, letter - 1));
+    }
 
 private:
     static constexpr std::size_t none = static_cast<std::size_t>(-1);

@@ -34,8 +34,12 @@ TEST(SolutionList, PacksEveryAssignmentLosslessly) {
         }
         for (std::size_t i = 0; i < recorded.size(); ++i) {
             const LetterDigits unpacked = list.letterDigits(i);
+            DigitChars chars{};
+            list.letterDigitChars(i, chars);
             for (int letter = 1; letter <= letters; ++letter) {
                 ASSERT_EQ(unpacked[letter], recorded[i][letter]);
+                ASSERT_EQ(chars[list.digitCharIndex(letter)], '0' + recorded[i][letter])
+                    << letters << " letters, letter " << letter;
             }
         }
     }
