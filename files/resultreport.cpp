@@ -38,11 +38,11 @@ public:
         append(bytes);
     }
 
-    // Passes what was collected on; false when the sink failed.
     // Passes on what was collected, then `bytes` as they are; nothing when bytes is empty.
     bool writeThrough(std::string_view bytes) {
         return bytes.empty() || ((m_text.empty() || flush()) && m_out.write(bytes));
     }
+    // Passes what was collected on; false when the sink failed.
     bool flush() {
         const bool ok = m_out.write(m_text);
         m_text.clear();

@@ -14,14 +14,36 @@ namespace {
 // The cancel flag is read once every 4096 assignments: a few microseconds apart.
 constexpr std::int64_t cancelPollMask = 4095;
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
+// Divisibility by a fixed power of ten without a division, which would cost more than all
+// the rest of a search step: n is a multiple of d = m * 2^k (m odd) exactly when n times the
+// inverse of m modulo 2^64, rotated right by k bits, is at most (2^64 - 1) / d.
+class PowerOfTenDivisor {
+public:
+    PowerOfTenDivisor() = default; // divides by 1
+    explicit PowerOfTenDivisor(std::int64_t power) {
+        std::uint64_t odd = static_cast<std::uint64_t>(power);
+        while ((odd & 1) == 0) {
+            odd >>= 1;
+            ++m_shift;
+        }
+        m_inverse = odd; // right in the lowest 3 bits; each step doubles that
+        for (int i = 0; i < 5; ++i) {
+            m_inverse *= 2 - odd * m_inverse;
+        }
+        m_limit = ~std::uint64_t{0} / static_cast<std::uint64_t>(power);
+    }
 
-std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
-    return -floorDiv(-a, b);
-}
+    bool divides(std::int64_t n) const {
+        const std::uint64_t magnitude = n < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(n)
+                                              : static_cast<std::uint64_t>(n);
+        return std::rotr(magnitude * m_inverse, m_shift) <= m_limit;
+    }
+
+private:
+    std::uint64_t m_inverse = 1;
+    int m_shift = 0;
+    std::uint64_t m_limit = ~std::uint64_t{0};
+};
 
 class EquationSearch {
 public:
@@ -54,22 +76,33 @@ public:
         // most) being a multiple of 10^18 says just that. The same sentinel makes run() reject
         // a puzzle without letters whose plain digits do not add up.
         m_low[m_count] = m_high[m_count] = 0;
-        m_modulus[m_count] = 1'000'000'000'000'000'000;
+        std::int64_t modulus = 1'000'000'000'000'000'000;
+        m_modulus[m_count] = PowerOfTenDivisor(modulus);
         for (int i = m_count - 1; i >= 0; --i) {
             const std::int64_t w = m_weight[i];
             m_low[i] = m_low[i + 1] + (w > 0 ? w * m_minimum[i] : w * 9);
             m_high[i] = m_high[i + 1] + (w > 0 ? w * 9 : w * m_minimum[i]);
-            std::int64_t modulus = m_modulus[i + 1];
             while (w % modulus != 0) {
                 modulus /= 10;
             }
-            m_modulus[i] = modulus;
+            m_modulus[i] = PowerOfTenDivisor(modulus);
         }
         m_digit.fill(-1);
+        for (int i = 0; i < m_count; ++i) {
+            m_positiveFrom[i] = m_positiveCount;
+            m_negativeFrom[i] = m_negativeCount;
+            if (m_weight[i] > 0) {
+                m_positive[m_positiveCount++] = m_weight[i];
+            } else if (m_weight[i] < 0) {
+                m_negative[m_negativeCount++] = m_weight[i];
+            }
+        }
+        m_positiveFrom[m_count] = m_positiveCount;
+        m_negativeFrom[m_count] = m_negativeCount;
     }
 
     EquationOutcome run() {
-        if (m_constant % m_modulus[0] != 0) {
+        if (!m_modulus[0].divides(m_constant)) {
             return EquationOutcome::Finished;
         }
         step(0, m_constant, 0x3FF);
@@ -93,27 +126,18 @@ private:
         const std::int64_t w = m_weight[i];
         const std::int64_t low = m_low[i + 1];
         const std::int64_t high = m_high[i + 1];
-        std::int64_t least = m_minimum[i];
-        std::int64_t most = 9;
-        if (w > 0) {
-            least = std::max(least, ceilDiv(-known - high, w));
-            most = std::min(most, floorDiv(-known - low, w));
-        } else if (w < 0) {
-            least = std::max(least, ceilDiv(known + low, -w));
-            most = std::min(most, floorDiv(known + high, -w));
-        } else if (known + low > 0 || known + high < 0) {
-            return true;
-        }
-        if (least > most) {
-            return true;
-        }
-        const unsigned range = ((2u << most) - 1) & ~((1u << least) - 1);
-        unsigned candidates = free & range;
-        const std::int64_t modulus = m_modulus[i + 1];
+        unsigned candidates = free & ~((1u << m_minimum[i]) - 1);
+        const PowerOfTenDivisor& modulus = m_modulus[i + 1];
         const int letter = m_letter[i];
         while (candidates != 0) {
             const int t = std::countr_zero(candidates);
             candidates &= candidates - 1;
+            const std::int64_t next = known + w * t;
+            // A digit that leaves more than the later letters can make up is not tried at all;
+            // checked digit by digit, this needs no division.
+            if (next + low > 0 || next + high < 0) {
+                continue;
+            }
             // The budget: on a puzzle with very many solutions this search meets almost no
             // dead end and would only collect keys to sort; past the budget the caller hands
             // the puzzle to the column search, which streams them in order, having lost no
@@ -127,12 +151,11 @@ private:
                 m_outcome = EquationOutcome::Cancelled;
                 return false;
             }
-            const std::int64_t next = known + w * t;
             // The divisibility cut: every later weight is a multiple of `modulus`, so the
             // later letters move the value only by multiples of it, and a value that is not
             // one can never come to 0. This is the column search's units-digit check, made for
             // all the trailing zeros of the weights at once.
-            if (next % modulus != 0) {
+            if (!modulus.divides(next)) {
                 continue;
             }
             if (!canStillReachZero(i + 1, next, free & ~(1u << t))) {
@@ -156,21 +179,19 @@ private:
         if (i == m_count) {
             return known == 0;
         }
+        // The positive weights use digits of their own and so do the negative ones, so the
+        // two groups are summed one after the other.
         std::int64_t most = known;
         std::int64_t least = known;
-        // Digits left to the positive and the negative weights, once for the most and once
-        // for the least the value can become.
-        unsigned mostPositive = free, mostNegative = free;
-        unsigned leastPositive = free, leastNegative = free;
-        for (int j = i; j < m_count; ++j) {
-            const std::int64_t w = m_weight[j];
-            if (w > 0) {
-                most += w * takeHighest(mostPositive);
-                least += w * takeLowest(leastPositive);
-            } else if (w < 0) {
-                most += w * takeLowest(mostNegative);
-                least += w * takeHighest(leastNegative);
-            }
+        unsigned mostPositive = free, leastPositive = free;
+        for (int p = m_positiveFrom[i]; p < m_positiveCount; ++p) {
+            most += m_positive[p] * takeHighest(mostPositive);
+            least += m_positive[p] * takeLowest(leastPositive);
+        }
+        unsigned mostNegative = free, leastNegative = free;
+        for (int n = m_negativeFrom[i]; n < m_negativeCount; ++n) {
+            most += m_negative[n] * takeLowest(mostNegative);
+            least += m_negative[n] * takeHighest(leastNegative);
         }
         return least <= 0 && most >= 0;
     }
@@ -207,8 +228,16 @@ private:
     // Least and most that positions i .. end can add; a power of ten dividing their weights.
     std::array<std::int64_t, maxLetters + 1> m_low{};
     std::array<std::int64_t, maxLetters + 1> m_high{};
-    std::array<std::int64_t, maxLetters + 1> m_modulus{};
+    std::array<PowerOfTenDivisor, maxLetters + 1> m_modulus{};
     std::array<int, maxLetters + 1> m_digit{};
+    // The non-zero weights by sign in search order, and where those of positions i .. end
+    // begin.
+    std::array<std::int64_t, maxLetters> m_positive{};
+    std::array<std::int64_t, maxLetters> m_negative{};
+    int m_positiveCount = 0;
+    int m_negativeCount = 0;
+    std::array<int, maxLetters + 1> m_positiveFrom{};
+    std::array<int, maxLetters + 1> m_negativeFrom{};
 };
 
 } // namespace
