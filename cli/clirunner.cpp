@@ -10,15 +10,19 @@
 #include "files/problemfilemessages.h"
 #include "files/resultreport.h"
 #include "files/solvestatus.h"
+#include "files/utf8problemfile.h"
 #include "solver/engine.h"
 #include "solver/messages.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <langinfo.h>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -28,7 +32,6 @@ namespace veltrum::cli {
 namespace {
 
 constexpr std::string_view programName = "veltrum-cli";
-constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Whether standard error takes code page 932 bytes as they are, rather than UTF-8.
 bool terminalIsCp932() {
@@ -43,7 +46,17 @@ bool terminalIsCp932() {
 // Messages to standard error: "veltrum-cli: [subject: ]message".
 class ErrorOutput {
 public:
-    ErrorOutput() : m_cp932(terminalIsCp932()) {}
+    // The converter is opened first thing, so that a failure for want of memory can still be
+    // told in the terminal's encoding.
+    ErrorOutput() : m_cp932(terminalIsCp932()) {
+        if (!m_cp932) {
+            try {
+                m_decoder = std::make_unique<Cp932Decoder>();
+            } catch (const std::exception&) {
+                // Messages then go out in code page 932 as they are.
+            }
+        }
+    }
 
     // A message in plain ASCII or UTF-8, the tool's own.
     void say(std::string_view subject, std::string_view message) const {
@@ -59,12 +72,12 @@ public:
     }
     // A message of the program's own texts, in code page 932.
     void sayCp932(std::string_view subject, std::string_view message) const {
-        say(subject, m_cp932 ? std::string(message) : decodeCp932(message));
+        say(subject, toTerminal(message));
     }
     // The same with the system's reason for a failed file operation after it, in the
     // locale's own words.
     void sayCp932(std::string_view subject, std::string_view message, int error) const {
-        std::string text = m_cp932 ? std::string(message) : decodeCp932(message);
+        std::string text = toTerminal(message);
         if (error != 0) {
             text += " (";
             text += std::strerror(error);
@@ -74,7 +87,18 @@ public:
     }
 
 private:
+    std::string toTerminal(std::string_view cp932) const {
+        if (m_decoder) {
+            try {
+                return m_decoder->decode(cp932);
+            } catch (const std::exception&) {
+            }
+        }
+        return std::string(cp932);
+    }
+
     bool m_cp932;
+    std::unique_ptr<Cp932Decoder> m_decoder;
 };
 
 std::string displayName(const std::string& path) {
@@ -84,62 +108,28 @@ std::string displayName(const std::string& path) {
     return path == "-" ? std::string("(standard input)") : path;
 }
 
-// Names a character that code page 932 refused: the character and its code point, or the
-// bytes when they are not UTF-8 at all.
-std::string describeRefused(std::string_view refused) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(refused[i]); };
-    char text[64];
-    const std::size_t length = refused.size();
-    unsigned codePoint = 0;
-    bool valid = length >= 2 && length <= 4;
-    if (valid) {
-        const unsigned char lead = byte(0);
-        codePoint = length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
-        for (std::size_t i = 1; i < length; ++i) {
-            valid = valid && (byte(i) & 0xC0u) == 0x80u;
-            codePoint = (codePoint << 6) | (byte(i) & 0x3Fu);
-        }
+// Says why a UTF-8 problem file could not be converted, naming its line.
+void reportFault(const std::string& name, const Utf8Fault& fault, const ErrorOutput& errors) {
+    const std::string line = std::to_string(fault.line);
+    if (fault.kind == Utf8Fault::Kind::NotUtf8) {
+        std::string text = line + std::string(text::lineNumberTail);
+        text.pop_back(); // "n 行目" without the closing parenthesis
+        errors.sayCp932(name, text + ": " + std::string(text::notUtf8) + " (" +
+                                  hexBytes(fault.bytes) + ")");
+        return;
     }
-    if (valid) {
-        std::snprintf(text, sizeof text, "the character '%.*s' (U+%04X) has no code page 932 form",
-                      static_cast<int>(length), refused.data(), codePoint);
-    } else {
-        std::snprintf(text, sizeof text, "the byte 0x%02X is not UTF-8", length > 0 ? byte(0) : 0u);
+    const std::string_view bytes = fault.bytes;
+    const auto lead = static_cast<unsigned char>(bytes.front());
+    unsigned codePoint = bytes.size() == 2   ? lead & 0x1Fu
+                         : bytes.size() == 3 ? lead & 0x0Fu
+                                             : lead & 0x07u;
+    for (std::size_t i = 1; i < bytes.size(); ++i) {
+        codePoint = (codePoint << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3Fu);
     }
-    return text;
-}
-
-// Reads the whole file and converts it from UTF-8 to code page 932; a byte 26 ends it as in
-// a problem file. Nothing, with `failure` set, when the file cannot be read or converted.
-std::optional<std::string> readUtf8ProblemFile(std::FILE* file, std::string& failure,
-                                               bool& readError) {
-    std::string utf8;
-    char buffer[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        utf8.append(buffer, count);
-    }
-    if (std::ferror(file)) {
-        readError = true;
-        return std::nullopt;
-    }
-    utf8.resize(std::min(utf8.find('\x1A'), utf8.size()));
-    std::string_view text = utf8;
-    if (text.starts_with(utf8ByteOrderMark)) {
-        text.remove_prefix(utf8ByteOrderMark.size());
-    }
-    EncodeResult encoded = encodeCp932(text);
-    if (!encoded.ok()) {
-        const std::size_t at = text.find(*encoded.refused);
-        const auto line =
-            std::count(text.begin(),
-                       text.begin() + static_cast<std::ptrdiff_t>(std::min(at, text.size())),
-                       '\n') +
-            1;
-        failure = "line " + std::to_string(line) + ": " + describeRefused(*encoded.refused);
-        return std::nullopt;
-    }
-    return std::move(encoded.bytes);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", codePoint);
+    errors.say(name, line + " 行目: 「" + fault.bytes + "」(" + code +
+                         ") はコードページ 932 で表せない文字です");
 }
 
 // Loads the problem file as the load command does. Nothing after a failure, which has been
@@ -158,25 +148,21 @@ std::optional<ProblemFileContent> loadProblem(const CliOptions& options,
         return std::nullopt;
     }
     ProblemFileContent content;
-    std::string failure;
+    std::optional<Utf8Fault> fault;
     if (options.encoding == Encoding::Utf8) {
-        bool readError = false;
-        const std::optional<std::string> bytes = readUtf8ProblemFile(file, failure, readError);
-        if (bytes) {
-            content = parseProblemFile(*bytes);
-        } else if (readError) {
-            content.error = ProblemFileError::ReadError;
-        }
+        Utf8ProblemFile read = readUtf8ProblemFile(file);
+        content = std::move(read.content);
+        fault = std::move(read.fault);
     } else {
         content = readProblemFile(file);
     }
     opened.reset();
-    if (!failure.empty()) {
-        errors.say(name, failure);
+    if (fault) {
+        reportFault(name, *fault, errors);
         return std::nullopt;
     }
     if (content.error != ProblemFileError::None) {
-        errors.sayCp932(name, problemFileErrorMessage(content.error));
+        errors.sayCp932(name, problemFileErrorMessage(content));
         return std::nullopt;
     }
     return content;
@@ -210,6 +196,26 @@ bool writeReportOutput(const CliOptions& options, const ReportMemos& memos,
     return true;
 }
 
+int solveAndWrite(const CliOptions& options, const ErrorOutput& errors) {
+    const std::optional<ProblemFileContent> content = loadProblem(options, errors);
+    if (!content) {
+        return exitFailure;
+    }
+    const SolveResult solved = solvePuzzle(content->problemLines);
+    if (solved.conversionError) {
+        errors.sayCp932(displayName(options.problemPath), solved.conversionError->what());
+        return exitFailure;
+    }
+    if (solved.outOfMemory) {
+        // No report: with an unknown number of solutions it could only mislead.
+        errors.sayCp932(displayName(options.problemPath), text::outOfMemory);
+        return exitFailure;
+    }
+    const std::vector<std::string> status = solveStatusLines(solved);
+    const ReportMemos memos{content->annotationLines, content->problemLines, status};
+    return writeReportOutput(options, memos, solved, errors) ? exitSuccess : exitFailure;
+}
+
 } // namespace
 
 int runCli(std::span<const std::string_view> arguments) {
@@ -228,18 +234,17 @@ int runCli(std::span<const std::string_view> arguments) {
         return printed ? exitSuccess : exitFailure;
     }
 
-    const std::optional<ProblemFileContent> content = loadProblem(*options, errors);
-    if (!content) {
+    try {
+        return solveAndWrite(*options, errors);
+    } catch (const std::bad_alloc&) {
+        // Whatever was being written has been undone as the stack unwound.
+        errors.sayCp932(displayName(options->problemPath), text::notEnoughMemory);
+        return exitFailure;
+    } catch (const std::exception& error) {
+        // A converter that could not be opened, short of memory for its tables.
+        errors.say(displayName(options->problemPath), error.what());
         return exitFailure;
     }
-    const SolveResult solved = solvePuzzle(content->problemLines);
-    if (solved.conversionError) {
-        errors.sayCp932(displayName(options->problemPath), solved.conversionError->what());
-        return exitFailure;
-    }
-    const std::vector<std::string> status = solveStatusLines(solved);
-    const ReportMemos memos{content->annotationLines, content->problemLines, status};
-    return writeReportOutput(*options, memos, solved, errors) ? exitSuccess : exitFailure;
 }
 
 } // namespace veltrum::cli

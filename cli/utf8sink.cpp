@@ -15,7 +15,7 @@ bool Utf8Sink::write(std::string_view cp932) {
         m_pending.push_back(cp932.front());
         cp932.remove_prefix(1);
         const std::string pair = std::exchange(m_pending, {});
-        if (!m_out.write(decodeCp932(pair))) {
+        if (!m_out.write(m_decoder.decode(pair))) {
             return false;
         }
     }
@@ -29,14 +29,14 @@ bool Utf8Sink::write(std::string_view cp932) {
         whole += length;
     }
     m_pending.assign(cp932.substr(whole));
-    return whole == 0 || m_out.write(decodeCp932(cp932.substr(0, whole)));
+    return whole == 0 || m_out.write(m_decoder.decode(cp932.substr(0, whole)));
 }
 
 bool Utf8Sink::finish() {
     if (m_pending.empty()) {
         return true;
     }
-    return m_out.write(decodeCp932(std::exchange(m_pending, {})));
+    return m_out.write(m_decoder.decode(std::exchange(m_pending, {})));
 }
 
 } // namespace veltrum::cli

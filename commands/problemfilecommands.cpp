@@ -7,7 +7,37 @@
 #include "memolines.h"
 #include "solver/messages.h"
 
+#include <optional>
+#include <vector>
+
 namespace veltrum {
+
+namespace {
+
+// "保存できません: 注釈の 3 行目が 126 バイトを超えています"
+std::string unsavableLineMessage(const UnsavableLine& line) {
+    return std::string(text::cannotSaveHead) +
+           std::string(line.annotation ? text::annotationLineHead : text::problemLineHead) +
+           std::to_string(line.index + 1) +
+           std::string(line.reason == UnsavableLine::Reason::TooLong
+                           ? text::lineTooLongToSaveTail
+                           : text::controlCharacterToSaveTail);
+}
+
+// "入力ファイルにコードページ 932 として読めないバイトがあります (3, 7 行目)"
+std::string undecodableLinesMessage(const std::vector<std::size_t>& lines) {
+    constexpr std::size_t shown = 20;
+    std::string numbers;
+    for (std::size_t i = 0; i < lines.size() && i < shown; ++i) {
+        numbers += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
+    }
+    if (lines.size() > shown) {
+        numbers += ", ...";
+    }
+    return std::string(text::undecodableBytes) + " (" + numbers + std::string(text::lineNumberTail);
+}
+
+} // namespace
 
 bool showProblemFile(const ProblemFileContent& content, WindowOperations& window) {
     for (Memo memo :
@@ -21,7 +51,7 @@ bool showProblemFile(const ProblemFileContent& content, WindowOperations& window
         window.appendMemoLine(Memo::Memo5, line);
     }
     if (content.error != ProblemFileError::None) {
-        window.showMessage(std::string(problemFileErrorMessage(content.error)));
+        window.showMessage(std::string(problemFileErrorMessage(content)));
         return false;
     }
     window.scrollMemoToTop(Memo::Memo5);
@@ -41,7 +71,14 @@ bool Button8Click(WindowOperations& window) {
         window.showMessage(std::string(text::cannotOpenInput));
         return false;
     }
-    return showProblemFile(readProblemFile(file.get()), window);
+    const ProblemFileContent content = readProblemFile(file.get());
+    if (!showProblemFile(content, window)) {
+        return false;
+    }
+    if (!content.undecodableLines.empty()) {
+        window.showMessage(undecodableLinesMessage(content.undecodableLines));
+    }
+    return true;
 }
 
 bool Button9Click(WindowOperations& window) {
@@ -49,8 +86,20 @@ bool Button9Click(WindowOperations& window) {
     if (!path) {
         return true;
     }
-    const std::string text =
-        problemFileText(readMemoLines(window, Memo::Memo5), readMemoLines(window, Memo::Memo1));
+    const std::vector<std::string> annotations = readMemoLines(window, Memo::Memo5);
+    const std::vector<std::string> problem = readMemoLines(window, Memo::Memo1);
+    // Never write a file that the load would refuse or read back differently.
+    if (const std::optional<UnsavableLine> unsavable = findUnsavableLine(annotations, problem)) {
+        window.showMessage(unsavableLineMessage(*unsavable));
+        return false;
+    }
+    const std::string text = problemFileText(annotations, problem);
+    if (text.size() > maxProblemFileBytes) {
+        window.showMessage(std::string(text::cannotSaveHead) + std::string(text::fileTooLarge) +
+                           " (" + std::to_string(maxProblemFileBytes) +
+                           std::string(text::bytesLimitTail));
+        return false;
+    }
     const std::optional<OutputFailure> failure = writeOutputFile(
         *path, WriteMode::Overwrite, [&text](ByteSink& file) { return file.write(text); });
     if (failure) {

@@ -23,6 +23,7 @@ void Button1Click(SolverState& state, WindowOperations& window) {
     resetSolver(state, window);
     applyButtonStates(window, ButtonSituation::Solving);
     state.parseMessage.clear();
+    state.outOfMemory = false;
     std::vector<std::string> status;
     try {
         SolveResult solved = solvePuzzle(readMemoLines(window, Memo::Memo1));
@@ -32,6 +33,7 @@ void Button1Click(SolverState& state, WindowOperations& window) {
             throw *solved.conversionError;
         }
         state.parseMessage = solved.parseMessage;
+        state.outOfMemory = solved.outOfMemory;
         status = solveStatusLines(solved);
     } catch (...) {
         // The window must stay usable after a conversion error (or anything else).
@@ -39,6 +41,10 @@ void Button1Click(SolverState& state, WindowOperations& window) {
         throw;
     }
     applyButtonStates(window, ButtonSituation::Solved);
+    if (state.outOfMemory) {
+        // The number of solutions is unknown: there is no report to save.
+        window.setButtonEnabled(Button::Button10, false);
+    }
     for (const std::string& line : status) {
         window.appendMemoLine(Memo::Memo3, line);
     }

@@ -15,8 +15,9 @@ namespace veltrum {
 // grid cleared. Memo1, Memo5, the words, parseMessage and the buttons stay.
 void resetSolver(SolverState& state, WindowOperations& window);
 
-// Solve (Button1). A ConversionError from the reader passes out of it, after the command
-// buttons have been enabled again; Memo3 then stays empty.
+// Solve (Button1). When the solutions do not fit in memory, Memo3 says only that and Button10
+// stays off: no count is claimed and no report can be saved. A ConversionError from the reader
+// passes out of it, after the command buttons have been enabled again; Memo3 then stays empty.
 void Button1Click(SolverState& state, WindowOperations& window);
 
 } // namespace veltrum

@@ -12,6 +12,9 @@ struct SolverState {
     PuzzleGrid grid;          // the puzzle read by the last solve, kept until the next one
     SolutionList solutions;   // the last solve's solutions and the one on view
     std::string parseMessage; // the reader's verdict on the last solve; empty when accepted
+    // The last solve ran out of memory while recording solutions: the list is empty and the
+    // number of solutions unknown.
+    bool outOfMemory = false;
 };
 
 } // namespace veltrum

@@ -2,12 +2,21 @@
 
 #include "solver/messages.h"
 
+#include <cerrno>
+#include <new>
+
 namespace veltrum {
 namespace {
 
 std::optional<OutputFailure> writeAndCommit(SafeWriter& file, const OutputWriter& write) {
-    if (!write(file) || !file.commit()) {
-        return OutputFailure{text::cannotWriteOutput, file.error()};
+    try {
+        if (!write(file) || !file.commit()) {
+            return OutputFailure{text::cannotWriteOutput, file.error()};
+        }
+    } catch (const std::bad_alloc&) {
+        // A buffer or a converter of the writer could not be had; the file is undone when the
+        // writer goes, as after any other failure.
+        return OutputFailure{text::cannotWriteOutput, ENOMEM};
     }
     return std::nullopt;
 }

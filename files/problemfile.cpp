@@ -1,5 +1,7 @@
 #include "problemfile.h"
 
+#include "codec/cp932utf8.h"
+
 #include <array>
 
 namespace veltrum {
@@ -16,19 +18,24 @@ bool ProblemFileParser::feed(std::string_view bytes) {
         if (m_ended) {
             break;
         }
+        if (byte == endOfFile) {
+            m_ended = true;
+            break;
+        }
+        if (++m_bytesRead > maxProblemFileBytes) {
+            fail(ProblemFileError::TooLarge);
+            break;
+        }
         if (byte == carriageReturn) {
             continue;
         }
-        if (byte == endOfFile) {
-            m_ended = true;
-        } else if (byte == '\n') {
+        if (byte == '\n') {
             takeLine();
         } else {
             m_line.push_back(byte);
             if (m_line.size() == lineReadBytes) {
                 // The read buffer is full and holds no line feed.
-                m_content.error = ProblemFileError::LineTooLong;
-                m_ended = true;
+                fail(ProblemFileError::LineTooLong);
             }
         }
     }
@@ -37,8 +44,22 @@ bool ProblemFileParser::feed(std::string_view bytes) {
 
 void ProblemFileParser::readFailed() {
     if (!m_ended) {
-        m_content.error = ProblemFileError::ReadError;
-        m_ended = true;
+        fail(ProblemFileError::ReadError);
+    }
+}
+
+void ProblemFileParser::abandonLine() {
+    m_line.clear();
+    m_ended = true;
+}
+
+void ProblemFileParser::fail(ProblemFileError error) {
+    m_content.error = error;
+    m_content.errorLine = m_lineNumber;
+    m_ended = true;
+    if (error == ProblemFileError::TooLarge) {
+        m_content.problemLines = {};
+        m_content.annotationLines = {};
     }
 }
 
@@ -51,6 +72,9 @@ ProblemFileContent ProblemFileParser::finish() {
 }
 
 void ProblemFileParser::takeLine() {
+    if (!decodesAsCp932(m_line)) {
+        m_content.undecodableLines.push_back(m_lineNumber);
+    }
     if (m_line == commentOpen) {
         m_inComment = true;
     } else if (m_line == commentClose) {
@@ -61,6 +85,7 @@ void ProblemFileParser::takeLine() {
         m_content.problemLines.push_back(m_line);
     }
     m_line.clear();
+    ++m_lineNumber;
 }
 
 ProblemFileContent parseProblemFile(std::string_view bytes) {
@@ -85,6 +110,23 @@ ProblemFileContent readProblemFile(std::FILE* file) {
         }
     }
     return parser.finish();
+}
+
+std::optional<UnsavableLine> findUnsavableLine(std::span<const std::string> annotationLines,
+                                               std::span<const std::string> problemLines) {
+    for (const bool annotation : {true, false}) {
+        const std::span<const std::string> lines = annotation ? annotationLines : problemLines;
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            const std::string& line = lines[index];
+            if (line.find_first_of(std::string_view("\r\n\x1A", 3)) != std::string::npos) {
+                return UnsavableLine{annotation, index, UnsavableLine::Reason::ControlCharacter};
+            }
+            if (line.size() >= lineReadBytes) {
+                return UnsavableLine{annotation, index, UnsavableLine::Reason::TooLong};
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 std::string problemFileText(std::span<const std::string> annotationLines,

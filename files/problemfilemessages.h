@@ -4,17 +4,20 @@
 #include "problemfile.h"
 #include "solver/messages.h"
 
-#include <string_view>
+#include <string>
 
 namespace veltrum {
 
 // The message box text (code page 932) for a load that failed; empty for ProblemFileError::None.
-inline std::string_view problemFileErrorMessage(ProblemFileError error) {
-    switch (error) {
+inline std::string problemFileErrorMessage(const ProblemFileContent& content) {
+    switch (content.error) {
     case ProblemFileError::ReadError:
-        return text::cannotReadInput;
+        return std::string(text::cannotReadInput);
     case ProblemFileError::LineTooLong:
-        return text::inputLineTooLong;
+        return text::withLineNumber(text::inputLineTooLong, content.errorLine);
+    case ProblemFileError::TooLarge:
+        return std::string(text::inputTooLarge) + " (" + std::to_string(maxProblemFileBytes) +
+               std::string(text::bytesLimitTail);
     case ProblemFileError::None:
         break;
     }

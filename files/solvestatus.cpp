@@ -15,9 +15,12 @@ std::string solutionCountLine(std::size_t solutionCount) {
 }
 
 std::vector<std::string> solveStatusLines(const SolveResult& result) {
-    // A list cut short by want of memory was dropped whole: it counts as no solution.
-    return {solutionCountLine(result.solutions.size()),
-            result.outOfMemory ? std::string(text::outOfMemory) : result.parseMessage};
+    // A list cut short by want of memory was dropped whole, and the number of solutions is
+    // unknown: no count is claimed.
+    if (result.outOfMemory) {
+        return {std::string(text::outOfMemory)};
+    }
+    return {solutionCountLine(result.solutions.size()), result.parseMessage};
 }
 
 } // namespace veltrum

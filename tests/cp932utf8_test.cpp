@@ -32,6 +32,12 @@ TEST(Cp932Codec, DecodesInvalidBytesAsReplacementCharacters) {
                           "B"),
               "\xEF\xBF\xBD"
               "B");
+    // A lead byte takes its trail byte with it: one replacement, no stray "@" after it.
+    EXPECT_EQ(decodeCp932("\x85\x40"
+                          "A"),
+              "\xEF\xBF\xBD"
+              "A");
+    EXPECT_EQ(decodeCp932("\x82\x0A"), "\xEF\xBF\xBD\n"); // a line feed is no trail byte
     // and the replacement character is refused on the way back
     EXPECT_FALSE(encodeCp932(decodeCp932("A\x82")).ok());
 }

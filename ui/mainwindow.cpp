@@ -174,6 +174,8 @@ void TForm1::createMemos(QWidget* client) {
         edit->setFont(fontOf(layout.face, layout.pixelSize));
         edit->setFocusPolicy(layout.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
         m_memos[static_cast<std::size_t>(layout.memo)] = edit;
+        connect(edit, &MemoEdit::insertRefused, this,
+                [this](int limit) { m_dialogs->showMessage(this, uitext::insertTooLong(limit)); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "memoedit.h"
 
 #include <QCoreApplication>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -62,6 +63,14 @@ QString MemoEdit::line(int index) {
 
 void MemoEdit::scrollToTop() {
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
+void MemoEdit::insertFromMimeData(const QMimeData* source) {
+    if (source->hasText() && source->text().size() > maxInsertedCharacters) {
+        emit insertRefused(maxInsertedCharacters);
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 void MemoEdit::resizeEvent(QResizeEvent* event) {

@@ -32,7 +32,16 @@ public:
     // Scrolls back so that the first line is the top visible line.
     void scrollToTop();
 
+    // The most characters one paste or drop may bring: laying out a longer text (a single
+    // line of it above all) would keep the window from answering for seconds.
+    static constexpr int maxInsertedCharacters = 20'000;
+
+signals:
+    // A paste or drop of more than maxInsertedCharacters was refused; the text is unchanged.
+    void insertRefused(int limit);
+
 protected:
+    void insertFromMimeData(const QMimeData* source) override;
     void resizeEvent(QResizeEvent* event) override;
     // Gives a widget that was never shown its size, so that its text wraps as it will on screen.
     void settleGeometry();

@@ -12,6 +12,13 @@ inline QString unmappableCharacter(const QString& character, const QString& code
         .arg(character, codePoint);
 }
 
+// A paste or drop longer than a memo takes at once, %1 characters.
+inline QString insertTooLong(int limit) {
+    return QStringLiteral("貼り付ける文字が多すぎます。一度に %1 文字までです。"
+                          "短く分けて貼り付けてください。")
+        .arg(limit);
+}
+
 // The help page is missing at its installed path %1.
 inline QString helpMissing(const QString& path) {
     return QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(path);

@@ -16,6 +16,7 @@
 #include "files/resultreport.h"
 #include "solver/messages.h"
 #include "support/fakewindow.h"
+#include "support/sjis.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FakeWindow;
+using testing::sjis;
 using Lines = std::vector<std::string>;
 
 constexpr uid_t nobody = 65534;
@@ -300,6 +302,72 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(name(std::get<0>(info.param))) + "To" + name(std::get<1>(info.param));
     });
+
+// ---- Saving what a load would not give back ----
+
+struct RefusalCase {
+    const char* name;
+    Lines annotations; // Memo5
+    Lines problem;     // Memo1
+    std::string message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::string line127(127, 'x');
+
+const RefusalCase refusalCases[] = {
+    {"AnnotationLineTooLong",
+     {"#fine", line127},
+     {"SEND", "MORE", "MONEY"},
+     sjis("保存できません: 注釈の 2 行目が 126 バイトを超えています")},
+    {"ProblemLineTooLong",
+     {},
+     {"SEND", "MORE", "MONEY " + std::string(121, 'Y')},
+     sjis("保存できません: 問題の 3 行目が 126 バイトを超えています")},
+    {"Byte26WouldEndTheFile",
+     {"#note"},
+     {"SEND", "MO\x1ARE", "MONEY"},
+     sjis("保存できません: 問題の 2 行目に読み込めない制御文字 (CR、LF か 0x1A) があります")},
+    {"CarriageReturnWouldBeDropped",
+     {"#a\rb"},
+     {"SEND"},
+     sjis("保存できません: 注釈の 1 行目に読み込めない制御文字 (CR、LF か 0x1A) があります")},
+    {"FileOverTheLoadLimit",
+     Lines(9000, "#" + std::string(120, 'n')),
+     {"SEND", "MORE", "MONEY"},
+     sjis("保存できません: ファイルが大きすぎます (1048576 バイトまで)")},
+};
+
+class SaveRefusal : public ::testing::TestWithParam<RefusalCase> {
+protected:
+    Sandbox sandbox;
+};
+
+TEST_P(SaveRefusal, NamesTheLineAndWritesNothing) {
+    const RefusalCase& c = GetParam();
+    for (const char* target : {"existing.txt", "new.txt"}) {
+        SCOPED_TRACE(target);
+        const auto before = sandbox.snapshot();
+        std::string why;
+        const std::optional<Outcome> outcome = runCommand(
+            [&c](SolverState&, FakeWindow& window) {
+                window.memoLines(Memo::Memo5) = c.annotations;
+                window.memoLines(Memo::Memo1) = c.problem;
+                return Button9Click(window);
+            },
+            sandbox.path(target), Limits{.dropRoot = false}, why);
+        ASSERT_TRUE(outcome) << why;
+        EXPECT_FALSE(outcome->returned);
+        EXPECT_EQ(outcome->messages, Lines{c.message});
+        EXPECT_EQ(sandbox.snapshot(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoLines, SaveRefusal, ::testing::ValuesIn(refusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Loading ----
 

@@ -86,10 +86,10 @@ Lines solveUnderLimitInChild(std::size_t headroom) {
 TEST(MemoryLimit, SolveThatCannotKeepItsSolutionsSaysSoAndTheNextSolveWorks) {
     // 4 MB holds about a million packed solutions, a third of what the puzzle has.
     const Lines report = solveUnderLimitInChild(4u << 20);
-    const Lines expected{sjis("解はありません。"),
-                         std::string(text::outOfMemory), // Memo3
+    // No count is claimed for a solve cut short, and there is no report to save.
+    const Lines expected{std::string(text::outOfMemory), // Memo3, alone
                          "0",                            // nothing kept
-                         "1110000111",                   // command buttons back
+                         "1110000110",                   // command buttons back, Button10 off
                          sjis("一意解です。"),
                          "", // the next solve
                          "9567"};

@@ -2,10 +2,12 @@
 // solution view and navigation, clear and exit, memo lines, and the refusals of a solve.
 #include "formdriver.h"
 #include "ui/mainwindow.h"
+#include "ui/memoedit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -84,6 +86,8 @@ private slots:
     void conversionErrorShownAndButtonsBack();
     void unmappableCharacterRefused_data();
     void unmappableCharacterRefused();
+    void longPasteRefused_data();
+    void longPasteRefused();
     void tabOrder();
     void exit_data();
     void exit();
@@ -523,6 +527,45 @@ void MainWindowTest::unmappableCharacterRefused() {
     QVERIFY(driver.memoText(2).isEmpty());
     QCOMPARE(driver.memoText(1), problem);
     QCOMPARE(driver.buttonStates(), QStringLiteral("1110000110"));
+}
+
+void MainWindowTest::longPasteRefused_data() {
+    QTest::addColumn<int>("memo");
+    QTest::addColumn<bool>("oneLine");
+    QTest::newRow("problem memo, one line") << 1 << true;
+    QTest::newRow("problem memo, many lines") << 1 << false;
+    QTest::newRow("annotation memo, one line") << 5 << true;
+}
+
+// A paste longer than a memo takes at once is refused with a message and leaves the text as it
+// was; a paste of the most it takes goes in whole.
+void MainWindowTest::longPasteRefused() {
+    QFETCH(int, memo);
+    QFETCH(bool, oneLine);
+    const int limit = veltrum::MemoEdit::maxInsertedCharacters;
+    const auto text = [oneLine](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i) {
+            text += !oneLine && i % 41 == 40 ? QChar(u'\n') : QChar(u'あ' + i % 80);
+        }
+        return text;
+    };
+    FormDriver driver;
+    driver.memo(memo)->setPlainText(QStringLiteral("kept"));
+    driver.memo(memo)->setFocus();
+    driver.memo(memo)->moveCursor(QTextCursor::End);
+
+    QGuiApplication::clipboard()->setText(text(limit + 1));
+    QTest::keyClick(driver.memo(memo), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(driver.memoText(memo), QStringLiteral("kept"));
+    QCOMPARE(driver.dialogs.messages.size(), 1);
+    QVERIFY2(driver.dialogs.messages.front().contains(QString::number(limit)),
+             qPrintable(driver.dialogs.messages.front()));
+
+    QGuiApplication::clipboard()->setText(text(limit));
+    QTest::keyClick(driver.memo(memo), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(driver.memoText(memo), QStringLiteral("kept") + text(limit));
+    QCOMPARE(driver.dialogs.messages.size(), 1);
 }
 
 // From Memo1 through the enabled buttons to the annotation memo, the total box and the output
