@@ -113,7 +113,7 @@ void FileCommandsTest::load_data() {
     QTest::newRow("line too long: the lines before it stay")
         << "file" << QByteArray("SEND\n") + longLine.toLatin1() + "\nMORE\n"
         << "SEND\n"
-        << "" << shown(veltrum::text::inputLineTooLong) << false;
+        << "" << shown(veltrum::text::withLineNumber(veltrum::text::inputLineTooLong, 2)) << false;
     QTest::newRow("file that cannot be opened") << "missing" << QByteArray() << solved << "#a\n"
                                                 << shown(veltrum::text::cannotOpenInput) << false;
     QTest::newRow("dialog cancelled") << "" << QByteArray() << solved << "#a\n"
