@@ -99,31 +99,48 @@ bool printSolutions(const equation::Puzzle& puzzle, const EquationOptions& optio
     bool written = true;
     std::int64_t printed = 0;
     std::string line;
-    equation::forEachSolution(puzzle, [&](const equation::FoundSolution& found) {
-        // With a limit, the search goes on to one more solution, to tell whether the list
-        // is whole.
-        if (options.limit > 0 && found.number > options.limit) {
-            moreThanLimit = true;
-            return false;
-        }
-        if (options.json) {
-            line = "{\"solution\": " + std::to_string(found.number) + ", \"assignment\": {";
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                line += i > 0 ? ", " : "";
-                line += keys[i];
-                line += std::to_string(found.digits[i]);
+    const auto appendNumber = [&](std::int64_t number) {
+        char digits[24];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+        line.append(digits, end);
+    };
+    equation::SearchOptions search;
+    // Lines found slowly still reach a pipe soon: the search reports every 50 ms.
+    search.progress = [&](const equation::Progress&) { written = written && output.flushIfHeld(); };
+    equation::forEachSolution(
+        puzzle,
+        [&](const equation::FoundSolution& found) {
+            // With a limit, the search goes on to one more solution, to tell whether the list
+            // is whole.
+            if (options.limit > 0 && found.number > options.limit) {
+                moreThanLimit = true;
+                return false;
             }
-            line += "}}\n";
-        } else {
-            line = equation::solutionLine(puzzle, found.digits);
-            line += '\n';
-        }
-        ++printed;
-        written = output.write(line);
-        return written;
-    });
+            line.clear();
+            if (options.json) {
+                line += "{\"solution\": ";
+                appendNumber(found.number);
+                line += ", \"assignment\": {";
+                for (std::size_t i = 0; i < keys.size(); ++i) {
+                    line += i > 0 ? ", " : "";
+                    line += keys[i];
+                    appendNumber(found.digits[i]);
+                }
+                line += "}}\n";
+            } else {
+                equation::appendSolutionLine(line, puzzle, found.digits);
+                line += '\n';
+            }
+            ++printed;
+            written = written && output.append(line);
+            return written;
+        },
+        search);
     if (written && !options.json) {
-        output.write("\n" + statusLine(printed, moreThanLimit) + "\n");
+        line = '\n';
+        line += statusLine(printed, moreThanLimit);
+        line += '\n';
+        output.write(line);
     }
     written = output.finish() && written;
     writeError = output.error();

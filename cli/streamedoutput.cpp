@@ -15,13 +15,25 @@ StreamedOutput::StreamedOutput(bool toUtf8) : m_toUtf8(toUtf8), m_converter(m_fi
 }
 
 bool StreamedOutput::write(std::string_view text) {
+    return append(text) && flushIfHeld();
+}
+
+bool StreamedOutput::append(std::string_view text) {
     m_buffer.append(text);
-    const auto now = std::chrono::steady_clock::now();
-    if (m_buffer.size() >= blockBytes || now - m_lastFlush > longestHold) {
-        m_lastFlush = now;
+    if (m_buffer.size() >= blockBytes) {
+        m_lastFlush = std::chrono::steady_clock::now();
         return flush();
     }
     return true;
+}
+
+bool StreamedOutput::flushIfHeld() {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_buffer.empty() || now - m_lastFlush <= longestHold) {
+        return true;
+    }
+    m_lastFlush = now;
+    return flush();
 }
 
 bool StreamedOutput::finish() {

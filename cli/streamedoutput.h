@@ -20,6 +20,11 @@ public:
 
     // False once standard output failed; later calls write nothing.
     bool write(std::string_view text);
+    // The same without looking at the clock, for a caller that makes many lines a
+    // millisecond and calls flushIfHeld from a timer of its own.
+    bool append(std::string_view text);
+    // Writes what has waited for longer than a moment. False when standard output failed.
+    bool flushIfHeld();
     // Writes what is held back. False when anything failed.
     bool finish();
     // errno of the failed write, or 0.

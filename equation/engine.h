@@ -166,6 +166,8 @@ SolveResult solvePuzzle(std::span<const std::string> lines, const Rules& rules =
 // multiplier's as "× N", the rules left out, joined by " ; ", e.g. "123 ; × 45 ; 615 ; 492 ;
 // 5535".
 std::string solutionLine(const Puzzle& puzzle, AssignmentView digits);
+// The same appended to `line`: a caller that prints millions of solutions reuses one buffer.
+void appendSolutionLine(std::string& line, const Puzzle& puzzle, AssignmentView digits);
 
 // One solution as it would be printed (code page 932), for a fixed-pitch view. A layout: its
 // rows right-aligned with each partial product shifted by its place, the multiplier row led

@@ -15,24 +15,27 @@ char digitChar(int digit) {
     return static_cast<char>(digit < 10 ? '0' + digit : 'A' + (digit - 10));
 }
 
-std::string wordDigits(const CompiledPuzzle& puzzle, int word, AssignmentView digits) {
+void appendWordDigits(std::string& text, const CompiledPuzzle& puzzle, int word,
+                      AssignmentView digits) {
     const auto& cells = puzzle.words[static_cast<std::size_t>(word)].cells;
-    std::string text;
-    text.reserve(cells.size());
     for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {
         text.push_back(digitChar(detail::isFixed(*cell) ? detail::fixedDigit(*cell)
                                                         : digits[static_cast<std::size_t>(*cell)]));
     }
+}
+
+std::string wordDigits(const CompiledPuzzle& puzzle, int word, AssignmentView digits) {
+    std::string text;
+    appendWordDigits(text, puzzle, word, digits);
     return text;
 }
 
-std::string equationText(const CompiledPuzzle& puzzle, const std::vector<LineItem>& items,
-                         AssignmentView digits) {
-    std::string text;
+void appendEquationText(std::string& text, const CompiledPuzzle& puzzle,
+                        const std::vector<LineItem>& items, AssignmentView digits) {
     for (const LineItem& item : items) {
         switch (item.kind) {
         case LineItem::WordItem:
-            text += wordDigits(puzzle, item.word, digits);
+            appendWordDigits(text, puzzle, item.word, digits);
             break;
         case LineItem::OperatorItem:
             text += ' ';
@@ -47,6 +50,12 @@ std::string equationText(const CompiledPuzzle& puzzle, const std::vector<LineIte
             break;
         }
     }
+}
+
+std::string equationText(const CompiledPuzzle& puzzle, const std::vector<LineItem>& items,
+                         AssignmentView digits) {
+    std::string text;
+    appendEquationText(text, puzzle, items, digits);
     return text;
 }
 
@@ -70,29 +79,34 @@ std::vector<LayoutNumber> layoutNumbers(const CompiledPuzzle& puzzle, Assignment
 
 } // namespace
 
-std::string solutionLine(const Puzzle& puzzle, AssignmentView digits) {
+void appendSolutionLine(std::string& line, const Puzzle& puzzle, AssignmentView digits) {
     const CompiledPuzzle& body = puzzle.body();
-    std::string line;
     if (body.layout) {
-        const std::vector<LayoutNumber> numbers = layoutNumbers(body, digits);
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            if (i > 0) {
-                line += " ; ";
-            }
-            if (i == 1) {
-                line += text::times;
-                line += ' ';
-            }
-            line += numbers[i].digits;
+        const detail::LayoutRows& rows = body.layoutRows;
+        appendWordDigits(line, body, rows.multiplicand, digits);
+        line += " ; ";
+        line += text::times;
+        line += ' ';
+        appendWordDigits(line, body, rows.multiplier, digits);
+        for (const int partial : rows.partials) {
+            line += " ; ";
+            appendWordDigits(line, body, partial, digits);
         }
-        return line;
+        line += " ; ";
+        appendWordDigits(line, body, rows.product, digits);
+        return;
     }
     for (std::size_t i = 0; i < body.lines.size(); ++i) {
         if (i > 0) {
             line += " ; ";
         }
-        line += equationText(body, body.lines[i], digits);
+        appendEquationText(line, body, body.lines[i], digits);
     }
+}
+
+std::string solutionLine(const Puzzle& puzzle, AssignmentView digits) {
+    std::string line;
+    appendSolutionLine(line, puzzle, digits);
     return line;
 }
 
