@@ -2,6 +2,7 @@
 // evaluates each one exactly, in the same run. After the table, the ratio of the two.
 #include "equation/engine.h"
 #include "equation/puzzlemodel.h"
+#include "solver/engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +55,31 @@ void stream(benchmark::State& state, const eq::Puzzle& puzzle) {
     state.counters["solutions"] = static_cast<double>(count);
 }
 
+// The worst case counted, without the order of solutions: what the ordering costs.
+void count(benchmark::State& state, const eq::Puzzle& puzzle) {
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        found = eq::countSolutions(puzzle, 0).count;
+    }
+    state.counters["solutions"] = static_cast<double>(found);
+}
+
+// The addition engine streaming its own worst case, every solution in order: the yardstick
+// for the equation engine's worst case (a cost per solution).
+void additionAllPermutations(benchmark::State& state) {
+    const std::vector<std::string> lines = {"ABCDEFGHIJ 0 ABCDEFGHIJ"};
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        veltrum::forEachSolution(lines, [&](const veltrum::FoundSolution& solution) {
+            benchmark::DoNotOptimize(&solution.digits);
+            ++found;
+            return true;
+        });
+    }
+    state.counters["solutions"] = static_cast<double>(found);
+}
+
 struct Case {
     const char* name;
     Lines lines;
@@ -97,29 +123,54 @@ public:
             std::string name = run.benchmark_name();
             name = name.substr(0, name.find('/', name.find('/') + 1));
             m_seconds[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            m_cpuSeconds[name] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            m_solutions[name] = run.counters.count("solutions") != 0
+                                    ? static_cast<double>(run.counters.at("solutions"))
+                                    : 0;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %14s %14s %10s\n", "puzzle", "engine", "plain model", "ratio");
+        std::printf("\n%-28s %14s %14s %14s %10s\n", "puzzle", "engine", "engine CPU",
+                    "plain model", "ratio");
         for (const Case& c : cases()) {
             const auto engine = m_seconds.find(std::string("engine/") + c.name);
             const auto plain = m_seconds.find(std::string("plain/") + c.name);
             if (engine == m_seconds.end()) {
                 continue;
             }
+            const double cpu = m_cpuSeconds[engine->first];
             if (plain == m_seconds.end()) {
-                std::printf("%-28s %11.3f ms %14s %10s\n", c.name, engine->second * 1e3,
-                            "(not run)", "-");
+                std::printf("%-28s %11.3f ms %11.3f ms %14s %10s\n", c.name, engine->second * 1e3,
+                            cpu * 1e3, "(not run)", "-");
                 continue;
             }
-            std::printf("%-28s %11.3f ms %11.3f ms %9.0fx\n", c.name, engine->second * 1e3,
-                        plain->second * 1e3, plain->second / engine->second);
+            std::printf("%-28s %11.3f ms %11.3f ms %11.3f ms %9.0fx\n", c.name,
+                        engine->second * 1e3, cpu * 1e3, plain->second * 1e3,
+                        plain->second / engine->second);
+        }
+        // The worst case beside the addition engine's, per solution, and beside its own count.
+        const std::string worst = "engine/TenFreeSymbolsWeakEquation";
+        const std::string addition = "addition/AllPermutations";
+        const std::string counted = "count/TenFreeSymbolsWeakEquation";
+        if (m_seconds.count(worst) != 0 && m_seconds.count(addition) != 0 &&
+            m_solutions[addition] > 0 && m_solutions[worst] > 0) {
+            const double perWorst = m_seconds[worst] / m_solutions[worst];
+            const double perAddition = m_seconds[addition] / m_solutions[addition];
+            std::printf("\nworst case per solution: %.1f ns; the addition engine's "
+                        "ABCDEFGHIJ 0 ABCDEFGHIJ: %.1f ns; ratio %.2f\n",
+                        perWorst * 1e9, perAddition * 1e9, perWorst / perAddition);
+        }
+        if (m_seconds.count(worst) != 0 && m_seconds.count(counted) != 0) {
+            std::printf("worst case streamed in order / counted: %.2f\n",
+                        m_seconds[worst] / m_seconds[counted]);
         }
     }
 
 private:
     std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_cpuSeconds;
+    std::map<std::string, double> m_solutions;
 };
 
 } // namespace
@@ -136,6 +187,11 @@ int main(int argc, char** argv) {
                 ->Iterations(1);
         }
     }
+    const eq::Puzzle worst = parse({"ABCDE + FGHIJ = FGHIJ + ABCDE"}, {10, true});
+    benchmark::RegisterBenchmark("count/TenFreeSymbolsWeakEquation", count, worst)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("addition/AllPermutations", additionAllPermutations)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
