@@ -122,7 +122,9 @@ private:
             store(digits);
             return true;
         };
+        double reached = 0; // the search's own rough fraction of the block done
         const detail::PollHook poll = [&](double inner) {
+            reached = inner;
             return m_poller.poll(start + width * inner, m_result.delivered);
         };
         if (!m_search.run(m_prefix, found, poll) && !overflow) {
@@ -130,12 +132,39 @@ private:
             return false;
         }
         if (overflow) {
-            return split(start, width);
+            return split(start, width, splitLevels(reached));
         }
         return emitBlock();
     }
 
-    bool split(double start, double width) {
+    // How many more leading unknowns to fix so that each part is likely to fit the buffer,
+    // from how far the search had come when the buffer filled. Every split level costs one
+    // more buffer's worth of repeated search, so a block that is clearly huge is cut into
+    // small enough parts at once. A wrong guess costs time only: a part that still overflows
+    // is split again.
+    int splitLevels(double reached) const {
+        constexpr double least = 1e-6;
+        double expected = static_cast<double>(blockCapacity) / std::max(reached, least);
+        // symbols of the prefix: each takes one digit from the symbols after it
+        int symbols = static_cast<int>(
+            std::min(m_prefix.size(), static_cast<std::size_t>(m_puzzle.symbolCount)));
+        int levels = 0;
+        constexpr int mostLevels = 3;
+        for (std::size_t u = m_prefix.size(); u < m_unknowns && levels < mostLevels; ++u) {
+            const bool symbol = u < static_cast<std::size_t>(m_puzzle.symbolCount);
+            const int choices = m_puzzle.rules.base - m_puzzle.minDigit[u] - (symbol ? symbols : 0);
+            expected /= std::max(choices, 1);
+            symbols += symbol ? 1 : 0;
+            ++levels;
+            if (expected <= static_cast<double>(blockCapacity)) {
+                break;
+            }
+        }
+        return std::max(levels, 1);
+    }
+
+    // Fixes the next `levels` unknowns to each of their digits in turn, a block for each.
+    bool split(double start, double width, int levels) {
         const std::size_t u = m_prefix.size();
         const bool symbol = u < static_cast<std::size_t>(m_puzzle.symbolCount);
         std::uint64_t used = 0;
@@ -152,7 +181,9 @@ private:
         const double part = width / static_cast<double>(digits.size());
         for (std::size_t i = 0; i < digits.size(); ++i) {
             m_prefix.push_back(digits[i]);
-            const bool go = block(start + part * static_cast<double>(i), part);
+            const double at = start + part * static_cast<double>(i);
+            const bool go = levels > 1 && m_prefix.size() < m_unknowns ? split(at, part, levels - 1)
+                                                                       : block(at, part);
             m_prefix.pop_back();
             if (!go) {
                 return false;
@@ -210,7 +241,8 @@ private:
     // Least significant digit first, a byte at a time over the bits keys use: linear in the
     // block, where a comparison sort would cost a good part of the whole search.
     void sortKeys() {
-        const std::size_t bits = m_unknowns * static_cast<std::size_t>(m_bits);
+        // The block's leading unknowns are fixed: their bits are the same in every key.
+        const std::size_t bits = (m_unknowns - m_prefix.size()) * static_cast<std::size_t>(m_bits);
         m_scratch.resize(m_keys.size());
         for (std::size_t shift = 0; shift < bits; shift += 8) {
             std::size_t counts[257] = {};
