@@ -94,7 +94,7 @@ for entry in "${puzzles[@]}"; do
     unpack "$entry"
     [ "$name" = TenFreeSymbolsWeakEquation ] && continue
     # shellcheck disable=SC2086
-    ms=$(mean_ms "$cli" $options --equations "$work/$name.txt")
+    ms=$(mean_ms "$cli" $options --encoding utf-8 --equations "$work/$name.txt")
     printf '%-28s %9s ms  %6.2fx\n' "$name" "$ms" "$(echo "$ms / $baseline" | bc -l)"
 done
 
@@ -105,10 +105,11 @@ fi
 echo
 echo "== the worst case: ABCDE + FGHIJ = FGHIJ + ABCDE, leading zeros allowed"
 printf 'ABCDE + FGHIJ = FGHIJ + ABCDE\n' >"$work/worst.txt"
-measure() { # measure LABEL COMMAND...: elapsed seconds and peak resident memory
-    /usr/bin/time -f '%e %M' -o "$work/time" "${@:2}" >/dev/null
-    read -r seconds kb <"$work/time"
-    printf '%-40s %6.2f s  peak %6.1f MB\n' "$1" "$seconds" "$(echo "$kb / 1024" | bc -l)"
+measure() { # measure LABEL COMMAND...: elapsed and CPU seconds, peak resident memory
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time" "${@:2}" >/dev/null
+    read -r seconds user system kb <"$work/time"
+    printf '%-40s %6.2f s (CPU %5.2f s)  peak %6.1f MB\n' "$1" "$seconds" \
+        "$(echo "$user + $system" | bc -l)" "$(echo "$kb / 1024" | bc -l)"
     peak_kb=$kb
 }
 measure "all 3,628,800 solutions to /dev/null" \
