@@ -203,7 +203,9 @@ int solveAndWrite(const CliOptions& options, const ErrorOutput& errors) {
     }
     const SolveResult solved = solvePuzzle(content->problemLines);
     if (solved.conversionError) {
-        errors.sayCp932(displayName(options.problemPath), solved.conversionError->what());
+        // A UTF-8 terminal shows a byte code page 932 leaves unassigned by its hex value.
+        errors.sayCp932(displayName(options.problemPath),
+                        solved.conversionError->readableMessage(!terminalIsCp932()));
         return exitFailure;
     }
     if (solved.outOfMemory) {

@@ -8,11 +8,19 @@
 namespace veltrum {
 namespace {
 
-std::string conversionMessage(unsigned char b) {
+std::string conversionMessage(std::string_view shownByte) {
     std::string message = "'";
-    message.push_back(static_cast<char>(b));
+    message += shownByte;
     message += text::notAnIntegerTail;
     return message;
+}
+
+bool isControlByte(unsigned char b) {
+    return b < 0x20 || b == 0x7F;
+}
+
+bool isUnassignedByte(unsigned char b) {
+    return b == 0x80 || b == 0xA0 || b >= 0xFD;
 }
 
 std::string_view trimmed(std::string_view line) {
@@ -69,7 +77,17 @@ WordOutcome readWord(std::string_view word, PuzzleGrid& grid, LetterMap& letterM
 } // namespace
 
 ConversionError::ConversionError(unsigned char offendingByte)
-    : std::runtime_error(conversionMessage(offendingByte)), m_byte(offendingByte) {}
+    : std::runtime_error(conversionMessage(std::string(1, static_cast<char>(offendingByte)))),
+      m_byte(offendingByte) {}
+
+std::string ConversionError::readableMessage(bool escapeUnassigned) const {
+    if (!isControlByte(m_byte) && !(escapeUnassigned && isUnassignedByte(m_byte))) {
+        return conversionMessage(std::string(1, static_cast<char>(m_byte)));
+    }
+    constexpr char hex[] = "0123456789ABCDEF";
+    const char escaped[] = {'\\', 'x', hex[m_byte >> 4], hex[m_byte & 0xF]};
+    return conversionMessage(std::string_view(escaped, sizeof escaped));
+}
 
 std::string_view WordSplitter::nextWord(bool& more) {
     if (!m_first) {

@@ -17,6 +17,13 @@ public:
     explicit ConversionError(unsigned char offendingByte);
     unsigned char offendingByte() const { return m_byte; }
 
+    // The message as a person can read it, still code page 932: the offending byte written
+    // as '\xNN' when it is a control byte (NUL would cut the message short, ESC would start a
+    // terminal sequence) and, with `escapeUnassigned`, when code page 932 assigns it no
+    // character (0x80, 0xA0, 0xFD .. 0xFF), which a converting reader could only show as a
+    // replacement mark. Any other byte stays as what() has it.
+    std::string readableMessage(bool escapeUnassigned = true) const;
+
 private:
     unsigned char m_byte;
 };

@@ -197,5 +197,33 @@ TEST(PuzzleReader, SingleByteNonDigitRaisesConversionErrorNamingTheByte) {
     }
 }
 
+// What a person reads: a control byte always by its hex value, a byte that code page 932 leaves
+// unassigned by its hex value unless the reader takes the raw bytes; a character as it is.
+TEST(PuzzleReader, ConversionErrorShowsAByteThatIsNoCharacterByItsHexValue) {
+    const struct {
+        char byte;
+        std::string converted; // for a reader that converts to Unicode
+        std::string raw;       // for a reader that takes code page 932 as it is
+    } cases[] = {
+        {'\x00', "\\x00", "\\x00"}, {'\x1B', "\\x1B", "\\x1B"}, {'\x7F', "\\x7F", "\\x7F"},
+        {'\x80', "\\x80", "\x80"},  {'\xA0', "\\xA0", "\xA0"},  {'\xFD', "\\xFD", "\xFD"},
+        {'\xFF', "\\xFF", "\xFF"},  {'\xB1', "\xB1", "\xB1"},   {'~', "~", "~"},
+    };
+    const std::string tail(text::notAnIntegerTail);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(static_cast<unsigned char>(c.byte)));
+        PuzzleGrid grid;
+        std::string message;
+        const std::vector<std::string> lines{"AB CD", std::string("E") + c.byte + "F"};
+        try {
+            readPuzzle(lines, grid, message);
+            ADD_FAILURE() << "no error";
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(error.readableMessage(), "'" + c.converted + tail);
+            EXPECT_EQ(error.readableMessage(false), "'" + c.raw + tail);
+        }
+    }
+}
+
 } // namespace
 } // namespace veltrum

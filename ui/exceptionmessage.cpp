@@ -9,7 +9,7 @@ QString exceptionMessage(std::exception_ptr exception) {
     try {
         std::rethrow_exception(exception);
     } catch (const ConversionError& error) {
-        return fromCp932(error.what());
+        return fromCp932(error.readableMessage());
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {

@@ -7,7 +7,8 @@
 
 namespace veltrum {
 
-// ConversionError carries code page 932 and is decoded; other standard exceptions carry UTF-8
+// ConversionError carries code page 932 and is decoded, a byte that is no character shown by its
+// hex value ('\x80'); other standard exceptions carry UTF-8
 // (or ASCII); anything else has an empty message.
 QString exceptionMessage(std::exception_ptr exception);
 

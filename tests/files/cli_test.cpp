@@ -1,10 +1,12 @@
 // Runs the built veltrum-cli as a user would, with files and standard streams.
 #include "codec/cp932utf8.h"
+#include "solver/messages.h"
 #include "tempfolder.h"
 #include "tests/support/sjis.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -129,6 +131,19 @@ TEST_F(CommandLine, FailuresExitWithTwoAndAMessageOnly) {
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find(failure.message), std::string::npos) << result.err;
+    }
+}
+
+// A byte that is no character is shown by its hex value, the rest of the message unchanged.
+TEST_F(CommandLine, ConversionErrorShowsTheByteByItsHexValue) {
+    for (const char byte : {'\x00', '\x80', '\xFD'}) {
+        const std::string input = std::string("SEND MORE MON") + byte + "Y\n";
+        const Outcome result = run("-", input);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "veltrum-cli: (standard input): '\\x%02X",
+                      static_cast<unsigned char>(byte));
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, expected + decodeCp932(text::notAnIntegerTail) + "\n");
     }
 }
 
