@@ -1,11 +1,13 @@
 #include "mainwindow.h"
 
 #include "aboutbox.h"
+#include "busycommand.h"
 #include "commands/problemfilecommands.h"
 #include "commands/reportcommand.h"
 #include "commands/solutionview.h"
 #include "commands/solvecommand.h"
 #include "commands/windowcommands.h"
+#include "enterkey.h"
 #include "equationwindow.h"
 #include "exceptionmessage.h"
 #include "files/generatedproblem.h"
@@ -204,6 +206,7 @@ void TForm1::createButtons(QWidget* client) {
             button->setFont(fonts::gothic(layout.pixelSize));
         }
         button->setAutoDefault(false);
+        pressOnEnter(button);
         m_buttons[static_cast<std::size_t>(layout.button)] = button;
     }
 }
@@ -347,8 +350,14 @@ void TForm1::guarded(const std::function<void()>& command) {
     try {
         command();
     } catch (...) {
+        const UserTurn turn;
         m_dialogs->showError(this, exceptionMessage(std::current_exception()));
     }
+}
+
+void TForm1::busy(const std::function<void()>& command) {
+    const BusyCommand busy;
+    guarded(command);
 }
 
 void TForm1::FormCreate() {
@@ -359,7 +368,7 @@ void TForm1::FormCreate() {
 // it (the annotation memo); give it back to where it was once the buttons are enabled again.
 void TForm1::Button1Click() {
     const QPointer<QWidget> focused = QApplication::focusWidget();
-    guarded([this] { veltrum::Button1Click(m_state, *this); });
+    busy([this] { veltrum::Button1Click(m_state, *this); });
     if (focused && focused->isEnabled() && focused->window() == this) {
         focused->setFocus();
     }
@@ -390,15 +399,15 @@ void TForm1::Button7Click() {
 }
 
 void TForm1::Button8Click() {
-    guarded([this] { veltrum::Button8Click(*this); });
+    busy([this] { veltrum::Button8Click(*this); });
 }
 
 void TForm1::Button9Click() {
-    guarded([this] { veltrum::Button9Click(*this); });
+    busy([this] { veltrum::Button9Click(*this); });
 }
 
 void TForm1::Button10Click() {
-    guarded([this] { veltrum::Button10Click(m_state, *this); });
+    busy([this] { veltrum::Button10Click(m_state, *this); });
 }
 
 // The window's close button does the same: the window closes and the program ends.
@@ -414,7 +423,7 @@ void TForm1::Help2Click() {
     if (!m_helpWindow) {
         m_helpWindow = new HelpWindow(this);
     }
-    m_helpWindow->showPage(m_helpFile);
+    m_helpWindow->showPage(m_helpFile, this);
 }
 
 void TForm1::A1Click() {

@@ -83,6 +83,9 @@ private:
 
     // Runs a command; whatever it throws goes to the error box and the window goes on.
     void guarded(const std::function<void()>& command);
+    // The same for a command the user may have to wait for: the busy cursor meanwhile, and no
+    // click given meanwhile left to run afterwards.
+    void busy(const std::function<void()>& command);
 
     void createMemos(QWidget* client);
     void createLabels(QWidget* client);

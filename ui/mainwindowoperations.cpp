@@ -2,6 +2,7 @@
 // text meets the widgets' Unicode (through textconversion.h).
 #include "mainwindow.h"
 
+#include "busycommand.h"
 #include "memoedit.h"
 #include "textconversion.h"
 #include "userdialogs.h"
@@ -53,6 +54,7 @@ WriteMode TForm1::selectedOutputMode() const {
 
 // The core opens the file by this name: the file system's own encoding of the chosen path.
 std::optional<std::string> TForm1::runFileDialog(FileDialog dialog) {
+    const UserTurn turn;
     const std::optional<QString> path = m_dialogs->chooseFile(this, dialog);
     if (!path) {
         return std::nullopt;
@@ -61,6 +63,7 @@ std::optional<std::string> TForm1::runFileDialog(FileDialog dialog) {
 }
 
 void TForm1::showMessage(const std::string& text) {
+    const UserTurn turn;
     m_dialogs->showMessage(this, fromCp932(text));
 }
 

@@ -1,6 +1,7 @@
 // The Help menu (help window, about box) and the system's message and error boxes, driven
 // while they run modally.
 #include "formdriver.h"
+#include "ui/helpwindow.h"
 #include "ui/userdialogs.h"
 
 #include <QAction>
@@ -38,7 +39,10 @@ private slots:
     void aboutBox_data();
     void aboutBox();
     void helpOpensThePage();
+    void helpBesideTheWindow_data();
+    void helpBesideTheWindow();
     void missingHelpGivesAMessage();
+    void picturesForTheScreensScale();
     void systemBoxes_data();
     void systemBoxes();
 };
@@ -120,6 +124,44 @@ void HelpAndAboutTest::helpOpensThePage() {
         QVERIFY2(browser->toPlainText().contains(QString::fromUtf8(topic)), topic);
     }
     QVERIFY(driver.dialogs.messages.isEmpty());
+
+    // Inside the screen's free area, and level with the main window where the screen allows.
+    const QRect available = driver.form.screen()->availableGeometry();
+    const QRect help = browser->window()->frameGeometry();
+    QVERIFY2(available.contains(help), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(help.x())
+                                                      .arg(help.y())
+                                                      .arg(help.width())
+                                                      .arg(help.height())));
+}
+
+// The help window's frame beside the main window's on a 1280 x 1024 screen with a 30-pixel
+// panel at the top.
+void HelpAndAboutTest::helpBesideTheWindow_data() {
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("placed");
+
+    QTest::newRow("room on the right")
+        << QRect(40, 200, 560, 430) << QSize(640, 600) << QRect(600, 200, 640, 600);
+    QTest::newRow("room on the left only")
+        << QRect(657, 300, 560, 430) << QSize(600, 600) << QRect(57, 300, 600, 600);
+    QTest::newRow("no room: against the roomier side")
+        << QRect(400, 300, 560, 430) << QSize(640, 600) << QRect(0, 300, 640, 600);
+    QTest::newRow("no room, more on the right")
+        << QRect(100, 300, 560, 430) << QSize(800, 600) << QRect(480, 300, 800, 600);
+    QTest::newRow("low window: lifted into the screen")
+        << QRect(10, 800, 400, 200) << QSize(640, 600) << QRect(410, 424, 640, 600);
+    QTest::newRow("taller than the screen: made smaller")
+        << QRect(10, 100, 400, 200) << QSize(640, 2000) << QRect(410, 30, 640, 994);
+}
+
+void HelpAndAboutTest::helpBesideTheWindow() {
+    QFETCH(QRect, owner);
+    QFETCH(QSize, size);
+    QFETCH(QRect, placed);
+    const QRect available(0, 30, 1280, 994);
+    QCOMPARE(veltrum::besideWindow(owner, size, available), placed);
 }
 
 void HelpAndAboutTest::missingHelpGivesAMessage() {
@@ -133,6 +175,26 @@ void HelpAndAboutTest::missingHelpGivesAMessage() {
 
     driver.solve(QStringLiteral("SEND\nMORE\nMONEY")); // the program goes on
     QCOMPARE(driver.memoText(4), QStringLiteral("1"));
+}
+
+// On a screen scaled 2x the icon and the about box picture are the ones drawn at twice the
+// size, not the small ones enlarged (this test also runs with QT_SCALE_FACTOR=2).
+void HelpAndAboutTest::picturesForTheScreensScale() {
+    FormDriver driver;
+    const qreal scale = driver.form.devicePixelRatioF();
+    const QString suffix = scale >= 2 ? QStringLiteral("@2x") : QString();
+    const auto pixels = [](const QPixmap& pixmap) {
+        return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const auto drawn = [&](const char* name) {
+        return QImage(QStringLiteral(":/veltrum/%1%2.png").arg(QLatin1String(name), suffix))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+
+    QCOMPARE(pixels(veltrum::applicationIcon().pixmap(QSize(32, 32), scale)), drawn("veltrum-32"));
+    const QPixmap picture = driver.find<QLabel>(QStringLiteral("ProgramIcon"))->pixmap();
+    QCOMPARE(picture.devicePixelRatio(), scale);
+    QCOMPARE(pixels(picture), drawn("veltrum-about"));
 }
 
 // The real boxes: titled with the application's name, the text, one OK button.

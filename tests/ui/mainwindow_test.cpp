@@ -1,6 +1,8 @@
 // The main window driven through its real widgets: layout, initial state, enabling, the
 // solution view and navigation, clear and exit, memo lines, and the refusals of a solve.
 #include "formdriver.h"
+#include "solver/puzzlereader.h"
+#include "ui/exceptionmessage.h"
 #include "ui/mainwindow.h"
 #include "ui/memoedit.h"
 
@@ -13,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -42,6 +45,23 @@ protected:
 
 private:
     const FormDriver& m_driver;
+};
+
+// The program's cursor each time a watched button is disabled; -1 where none was set.
+class CursorWatcher : public QObject {
+public:
+    explicit CursorWatcher(QWidget* button) { button->installEventFilter(this); }
+    QList<int> seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange &&
+            !static_cast<QWidget*>(watched)->isEnabled()) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            seen << (cursor ? int(cursor->shape()) : -1);
+        }
+        return false;
+    }
 };
 
 // Right edge of every displayed line of a memo, in the memo's own coordinates.
@@ -74,6 +94,11 @@ private slots:
     void enabling();
     void everyButtonDisabledWhileSolving();
     void solveKeepsTheFocus();
+    void busyCursorForTheWholeCommand();
+    void clicksDuringACommandAreDropped_data();
+    void clicksDuringACommandAreDropped();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void solutionView_data();
     void solutionView();
     void navigationAcrossThreeSolutions();
@@ -83,7 +108,10 @@ private slots:
     void memoLines_data();
     void memoLines();
     void wrappedProblemLineReadAsTwoLines();
+    void conversionErrorShownAndButtonsBack_data();
     void conversionErrorShownAndButtonsBack();
+    void conversionErrorShowsTheByte_data();
+    void conversionErrorShowsTheByte();
     void unmappableCharacterRefused_data();
     void unmappableCharacterRefused();
     void longPasteRefused_data();
@@ -271,6 +299,92 @@ void MainWindowTest::solveKeepsTheFocus() {
     QTest::keyClick(driver.button(1), Qt::Key_Space);
     QCOMPARE(driver.memoText(4), QStringLiteral("1"));
     QCOMPARE(QApplication::focusWidget(), driver.button(1));
+}
+
+void MainWindowTest::busyCursorForTheWholeCommand() {
+    FormDriver driver;
+    CursorWatcher watcher(driver.button(1));
+    driver.solve(QStringLiteral("SEND\nMORE\nMONEY"));
+    QCOMPARE(watcher.seen, QList<int>{Qt::WaitCursor});
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // A dialog waits for the user under the ordinary cursor: the error box of a solve, the file
+    // dialog of a load; the busy cursor is gone after either.
+    driver.solve(QStringLiteral("SEND\nMORE\nMONEｱ"));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    driver.click(QStringLiteral("Button8"));
+    QCOMPARE(driver.dialogs.cursors, (QList<int>{Qt::ArrowCursor, Qt::ArrowCursor}));
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// A click given while a command runs waits in the queue; it must not start the command again
+// once the first has ended. A click afterwards works as ever.
+void MainWindowTest::clicksDuringACommandAreDropped_data() {
+    QTest::addColumn<int>("button");
+    QTest::newRow("solve") << 1;
+    QTest::newRow("load problem") << 8;
+    QTest::newRow("save problem") << 9;
+    QTest::newRow("save result") << 10;
+}
+
+void MainWindowTest::clicksDuringACommandAreDropped() {
+    QFETCH(int, button);
+    FormDriver driver;
+    driver.solve(QStringLiteral("SEND\nMORE\nMONEY")); // Button10 enabled
+    QPushButton* pressed = driver.button(button);
+    QSignalSpy clicks(pressed, &QPushButton::clicked);
+
+    const QPointF centre = QRectF(pressed->rect()).center();
+    const QPointF global = pressed->mapToGlobal(centre);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            pressed,
+            new QMouseEvent(type, centre, global, Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+    }
+    pressed->click(); // the command runs with the click above queued
+    QTest::qWait(20);
+    QCOMPARE(clicks.count(), 1);
+
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 2);
+}
+
+// Enter and the keypad's Enter press the focused button as Space does; in a memo Enter still
+// breaks the line.
+void MainWindowTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("solved");
+
+    QTest::newRow("Return on the button") << "Button1" << int(Qt::Key_Return) << 0 << true;
+    QTest::newRow("keypad Enter on the button")
+        << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Space on the button") << "Button1" << int(Qt::Key_Space) << 0 << true;
+    QTest::newRow("Return in the memo") << "Memo1" << int(Qt::Key_Return) << 0 << false;
+    QTest::newRow("keypad Enter in the memo")
+        << "Memo1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+}
+
+void MainWindowTest::enterPressesTheFocusedButton() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, solved);
+    FormDriver driver;
+    driver.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.form));
+    const QString problem = QStringLiteral("SEND\nMORE\nMONEY");
+    driver.setProblem(problem);
+    driver.memo(1)->moveCursor(QTextCursor::End);
+    QWidget* target = driver.find<QWidget>(focus);
+    target->setFocus();
+
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(driver.memoText(4), solved ? QStringLiteral("1") : QString());
+    QCOMPARE(driver.memoText(1), solved ? problem : problem + QLatin1Char('\n'));
 }
 
 void MainWindowTest::solutionView_data() {
@@ -485,10 +599,21 @@ void MainWindowTest::wrappedProblemLineReadAsTwoLines() {
     QCOMPARE(driver.memoText(2), QStringLiteral("9567\n+ 1085\n-------\n10652\n"));
 }
 
+void MainWindowTest::conversionErrorShownAndButtonsBack_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("half-width katakana") << "ｱ"
+                                         << "ｱ";
+    QTest::newRow("NUL, by its hex value") << QString(QChar(0)) << "\\x00";
+}
+
 void MainWindowTest::conversionErrorShownAndButtonsBack() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
     FormDriver driver;
-    driver.solve(QStringLiteral("SEND\nMORE\nMONEｱ"));
-    QCOMPARE(driver.dialogs.errors, QStringList{QStringLiteral("'ｱ' は整数ではありません")});
+    driver.solve(QStringLiteral("SEND\nMORE\nMONE") + typed + QLatin1Char('Y'));
+    QCOMPARE(driver.dialogs.errors,
+             QStringList{QLatin1Char('\'') + shown + QStringLiteral("' は整数ではありません")});
     QVERIFY(driver.memoText(3).isEmpty());
     QCOMPARE(driver.buttonStates(), QStringLiteral("1110000110"));
 
@@ -496,6 +621,23 @@ void MainWindowTest::conversionErrorShownAndButtonsBack() {
     driver.solve(QStringLiteral("SEND\nMORE\nMONEY"));
     QCOMPARE(driver.memoText(3), QStringLiteral("一意解です。\n\n"));
     QCOMPARE(driver.dialogs.errors.size(), 1);
+}
+
+// Bytes that are no character, as the error box shows them; the text around them unchanged.
+void MainWindowTest::conversionErrorShowsTheByte_data() {
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("NUL") << 0x00 << "'\\x00' は整数ではありません";
+    QTest::newRow("0x80, unassigned") << 0x80 << "'\\x80' は整数ではありません";
+    QTest::newRow("0xFD, unassigned") << 0xFD << "'\\xFD' は整数ではありません";
+    QTest::newRow("ESC") << 0x1B << "'\\x1B' は整数ではありません";
+}
+
+void MainWindowTest::conversionErrorShowsTheByte() {
+    QFETCH(int, byte);
+    QFETCH(QString, shown);
+    const veltrum::ConversionError error(static_cast<unsigned char>(byte));
+    QCOMPARE(veltrum::exceptionMessage(std::make_exception_ptr(error)), shown);
 }
 
 void MainWindowTest::unmappableCharacterRefused_data() {

@@ -3,6 +3,8 @@
 
 #include "ui/userdialogs.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <optional>
@@ -14,6 +16,7 @@ class ScriptedDialogs : public UserDialogs {
 public:
     // Answers file dialogs from fileAnswers in turn; an empty answer, or none left, cancels.
     std::optional<QString> chooseFile(QWidget*, FileDialog dialog) override {
+        noteCursor();
         dialogsRun.push_back(dialog);
         const QString answer = fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
         if (answer.isEmpty()) {
@@ -21,13 +24,27 @@ public:
         }
         return answer;
     }
-    void showMessage(QWidget*, const QString& text) override { messages << text; }
-    void showError(QWidget*, const QString& text) override { errors << text; }
+    void showMessage(QWidget*, const QString& text) override {
+        noteCursor();
+        messages << text;
+    }
+    void showError(QWidget*, const QString& text) override {
+        noteCursor();
+        errors << text;
+    }
 
     QStringList fileAnswers;
     std::vector<FileDialog> dialogsRun;
     QStringList messages;
     QStringList errors;
+    // The program's cursor while each dialog ran; -1 where none was set over the windows'.
+    QList<int> cursors;
+
+private:
+    void noteCursor() {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        cursors << (cursor ? int(cursor->shape()) : -1);
+    }
 };
 
 } // namespace veltrum::testing
