@@ -1,22 +1,46 @@
 #include "userdialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace veltrum {
+
+namespace {
+
+const QString lastFolderKey = QStringLiteral("FileDialogs/LastFolder");
+
+} // namespace
 
 std::optional<QString> SystemDialogs::chooseFile(QWidget* parent, FileDialog dialog) {
     // No title, filter or default extension: the name is used exactly as chosen, and saving
     // over an existing file asks nothing.
+    const QString folder = startFolder();
     const QString path = dialog == FileDialog::OpenDialog1
-                             ? QFileDialog::getOpenFileName(parent)
-                             : QFileDialog::getSaveFileName(parent, {}, {}, {}, nullptr,
+                             ? QFileDialog::getOpenFileName(parent, {}, folder)
+                             : QFileDialog::getSaveFileName(parent, {}, folder, {}, nullptr,
                                                             QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) {
         return std::nullopt;
     }
+    rememberFolderOf(path);
     return path;
+}
+
+QString SystemDialogs::startFolder() {
+    const QString remembered = QSettings().value(lastFolderKey).toString();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) {
+        return remembered;
+    }
+    return QDir::currentPath();
+}
+
+void SystemDialogs::rememberFolderOf(const QString& chosenFile) {
+    QSettings settings;
+    settings.setValue(lastFolderKey, QFileInfo(chosenFile).absolutePath());
 }
 
 void SystemDialogs::showMessage(QWidget* parent, const QString& text) {

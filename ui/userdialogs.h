@@ -26,11 +26,20 @@ public:
     virtual void showError(QWidget* parent, const QString& text) = 0;
 };
 
+// The file dialogs open in the folder of the file chosen last, remembered across runs in the
+// user's settings (QSettings under the application's organisation and name), and in the
+// program's current folder the first time or when that folder is gone.
 class SystemDialogs : public UserDialogs {
 public:
     std::optional<QString> chooseFile(QWidget* parent, FileDialog dialog) override;
     void showMessage(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
+
+    // Where the next file dialog opens.
+    static QString startFolder();
+
+private:
+    static void rememberFolderOf(const QString& chosenFile);
 };
 
 // The title of message and error boxes: the application's display name.
