@@ -5,6 +5,7 @@
 #include "uitext.h"
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -39,7 +40,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     auto* icon = new QLabel(panel);
     icon->setObjectName(QStringLiteral("ProgramIcon"));
     icon->setGeometry(8, 8, 65, 57);
-    icon->setPixmap(QPixmap(QStringLiteral(":/veltrum/veltrum-about.png")));
+    // QIcon picks the picture drawn at twice the size (@2x) on a screen scaled 2x.
+    const QIcon picture(QStringLiteral(":/veltrum/veltrum-about.png"));
+    icon->setPixmap(picture.pixmap(QSize(61, 53), devicePixelRatioF()));
     icon->setScaledContents(true);
 
     addLabel(panel, "ProductName", 88, 16, QString::fromUtf8(text::productName));
