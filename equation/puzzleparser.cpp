@@ -443,8 +443,9 @@ bool holdsDivision(const std::vector<Node>& nodes, int root) {
 detail::Equation searchEquation(std::vector<Node>& nodes, int left, int right) {
     detail::Equation equation;
     for (;;) {
-        Node& l = nodes[static_cast<std::size_t>(left)];
-        Node& r = nodes[static_cast<std::size_t>(right)];
+        // Copies: the push_back below may move the nodes.
+        const Node l = nodes[static_cast<std::size_t>(left)];
+        const Node r = nodes[static_cast<std::size_t>(right)];
         if (l.op == Op::Div) {
             equation.nonZero.push_back(programOf(nodes, l.right));
             nodes.push_back({Op::Mul, 0, l.right, right});

@@ -17,10 +17,12 @@ using testing::writeBytes;
 TEST(CliConversion, FailingConversionLibraryEndsWithAMessageAndStatusTwo) {
     TempFolder folder;
     writeBytes(folder.path("problem.txt"), "TO\nGO\nOUT\n");
-    const std::string command = "LD_PRELOAD='" VELTRUM_FAILING_ICONV "' LC_ALL=C '" VELTRUM_CLI
-                                "' --encoding utf-8 '" +
-                                folder.path("problem.txt") + "' >'" + folder.path("out") + "' 2>'" +
-                                folder.path("err") + "'";
+    // The sanitizers' runtime would refuse to start behind a preloaded library.
+    const std::string command =
+        "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" VELTRUM_FAILING_ICONV
+        "' LC_ALL=C '" VELTRUM_CLI "' --encoding utf-8 '" +
+        folder.path("problem.txt") + "' >'" + folder.path("out") + "' 2>'" + folder.path("err") +
+        "'";
     const int result = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(result)) << "ended by a signal: " << WTERMSIG(result);
     EXPECT_EQ(WEXITSTATUS(result), 2);
