@@ -1,6 +1,7 @@
 #include "clirunner.h"
 
 #include "clioptions.h"
+#include "terminalcharset.h"
 #include "utf8sink.h"
 
 #include "codec/cp932utf8.h"
@@ -32,16 +33,6 @@ namespace veltrum::cli {
 namespace {
 
 constexpr std::string_view programName = "veltrum-cli";
-
-// Whether standard error takes code page 932 bytes as they are, rather than UTF-8.
-bool terminalIsCp932() {
-    std::setlocale(LC_CTYPE, "");
-    std::string codeset = nl_langinfo(CODESET);
-    std::transform(codeset.begin(), codeset.end(), codeset.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return codeset == "SHIFT_JIS" || codeset == "SJIS" || codeset == "CP932" ||
-           codeset == "WINDOWS-31J";
-}
 
 // Messages to standard error: "veltrum-cli: [subject: ]message".
 class ErrorOutput {

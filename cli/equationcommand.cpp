@@ -71,21 +71,6 @@ std::string jsonString(std::string_view utf8) {
     return quoted + '"';
 }
 
-// The status line of the addition puzzle, or the note that the list stops at the limit.
-std::string statusLine(std::int64_t count, bool moreThanLimit) {
-    if (moreThanLimit) {
-        return std::string(equation::text::limitReachedHead) + std::to_string(count) +
-               std::string(equation::text::limitReachedTail);
-    }
-    if (count == 0) {
-        return std::string(text::noSolution);
-    }
-    if (count == 1) {
-        return std::string(text::uniqueSolution);
-    }
-    return std::to_string(count) + std::string(text::manySolutionsTail);
-}
-
 // Streams the solutions: a line each, then the status line; or a JSON object each. False when
 // standard output failed, with its errno in writeError.
 bool printSolutions(const equation::Puzzle& puzzle, const EquationOptions& options,
@@ -138,7 +123,7 @@ bool printSolutions(const equation::Puzzle& puzzle, const EquationOptions& optio
         search);
     if (written && !options.json) {
         line = '\n';
-        line += statusLine(printed, moreThanLimit);
+        line += equation::statusLine(printed, moreThanLimit);
         line += '\n';
         output.write(line);
     }

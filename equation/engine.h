@@ -166,6 +166,11 @@ SolveResult solvePuzzle(std::span<const std::string> lines, const Rules& rules =
 // multiplier's as "× N", the rules left out, joined by " ; ", e.g. "123 ; × 45 ; 615 ; 492 ;
 // 5535".
 std::string solutionLine(const Puzzle& puzzle, AssignmentView digits);
+
+// The outcome of a search that ran to its end or to its limit, in the addition puzzle's words
+// ("解はありません。", "一意解です。", "N個の解があります。"), or the note that the list stops at
+// the limit.
+std::string statusLine(std::int64_t count, bool limitReached);
 // The same appended to `line`: a caller that prints millions of solutions reuses one buffer.
 void appendSolutionLine(std::string& line, const Puzzle& puzzle, AssignmentView digits);
 

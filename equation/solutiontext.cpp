@@ -3,6 +3,8 @@
 #include "equationtext.h"
 #include "puzzlemodel.h"
 
+#include "solver/messages.h"
+
 #include <algorithm>
 
 namespace veltrum::equation {
@@ -142,6 +144,20 @@ std::vector<std::string> solutionRows(const Puzzle& puzzle, AssignmentView digit
     }
     rows.push_back(aligned(numbers.back()));
     return rows;
+}
+
+std::string statusLine(std::int64_t count, bool limitReached) {
+    if (limitReached) {
+        return std::string(text::limitReachedHead) + std::to_string(count) +
+               std::string(text::limitReachedTail);
+    }
+    if (count == 0) {
+        return std::string(veltrum::text::noSolution);
+    }
+    if (count == 1) {
+        return std::string(veltrum::text::uniqueSolution);
+    }
+    return std::to_string(count) + std::string(veltrum::text::manySolutionsTail);
 }
 
 } // namespace veltrum::equation

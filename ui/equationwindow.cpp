@@ -32,21 +32,6 @@
 namespace veltrum {
 namespace {
 
-// The outcome of a search that ran to its end or to the limit, as the addition puzzle words it.
-std::string finishedStatus(std::int64_t count, bool limitReached) {
-    if (limitReached) {
-        return std::string(equation::text::limitReachedHead) + std::to_string(count) +
-               std::string(equation::text::limitReachedTail);
-    }
-    if (count == 0) {
-        return std::string(text::noSolution);
-    }
-    if (count == 1) {
-        return std::string(text::uniqueSolution);
-    }
-    return std::to_string(count) + std::string(text::manySolutionsTail);
-}
-
 QString cancelledStatus(std::int64_t count) {
     return QStringLiteral("中止しました。それまでに%1個の解が見つかりました。").arg(count);
 }
@@ -313,7 +298,7 @@ void EquationWindow::searchFinished() {
         showStatus(cancelledStatus(count));
         m_statusLine = toCp932(m_status->text());
     } else {
-        m_statusLine = finishedStatus(count, result.limitReached);
+        m_statusLine = equation::statusLine(count, result.limitReached);
         showStatus(fromCp932(m_statusLine));
     }
     m_searching = false;
