@@ -7,11 +7,13 @@
 #include "commands/solutionview.h"
 #include "commands/solvecommand.h"
 #include "commands/windowcommands.h"
+#include "compactradiostyle.h"
 #include "enterkey.h"
 #include "equationwindow.h"
 #include "exceptionmessage.h"
 #include "files/generatedproblem.h"
 #include "fonts.h"
+#include "framedbox.h"
 #include "generatorwindow.h"
 #include "helpwindow.h"
 #include "liveverdict.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -29,8 +32,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleFactory>
+
+#include <algorithm>
 
 namespace veltrum {
 namespace {
@@ -78,16 +81,32 @@ struct LabelLayout {
     const char* caption; // UTF-8
     Face face;
     int pixelSize;
+    int memoBelow; // top row of the memo right below the heading; 0 where there is room
 };
 
+// 注釈 and 結果 stand in the 15 rows between the memos above and below them: at 13 pixels
+// their glyphs fit there with a row clear above and two above the memo they head, where 15
+// or 14 left them touching one memo or the other.
 constexpr LabelLayout labelLayouts[] = {
-    {"Label2", {16, 0}, "問題", Face::ProportionalGothic, 16},
-    {"Label1", {304, 0}, "解", Face::Gothic, 16},
-    {"Label3", {376, 0}, "番目/", Face::Gothic, 13},
-    {"Label7", {464, 0}, "個中", Face::ProportionalGothic, 15},
-    {"Label4", {16, 240}, "注釈", Face::ProportionalGothic, 15},
-    {"Label5", {16, 312}, "結果", Face::ProportionalGothic, 15},
+    {"Label2", {16, 0}, "問題", Face::ProportionalGothic, 16, 0},
+    {"Label1", {304, 0}, "解", Face::Gothic, 16, 0},
+    {"Label3", {376, 0}, "番目/", Face::Gothic, 13, 0},
+    {"Label7", {464, 0}, "個中", Face::ProportionalGothic, 15, 0},
+    {"Label4", {16, 240}, "注釈", Face::ProportionalGothic, 13, 256},
+    {"Label5", {16, 312}, "結果", Face::ProportionalGothic, 13, 328},
 };
+
+// Moves a heading's text down (or up) inside its label so that its glyphs end at least two rows
+// above the memo below (the font's ink box may reach a row lower than the drawn glyphs), never
+// above the label's own top.
+void settleAbove(QLabel* label, int memoTop) {
+    const QFontMetrics metrics(label->font());
+    const QRect ink = metrics.tightBoundingRect(label->text()); // around the baseline
+    const int inkTop = metrics.ascent() + ink.top();
+    const int inkBottom = metrics.ascent() + ink.bottom();
+    const int drop = std::max(memoTop - 3 - (label->y() + inkBottom), -inkTop);
+    label->setContentsMargins(0, drop, 0, 0);
+}
 
 struct ButtonLayout {
     Button button;
@@ -187,12 +206,15 @@ void TForm1::createLabels(QWidget* client) {
         label->setObjectName(QLatin1String(layout.name));
         label->setFont(fontOf(layout.face, layout.pixelSize));
         label->move(layout.position);
+        if (layout.memoBelow != 0) {
+            settleAbove(label, layout.memoBelow);
+        }
         label->adjustSize();
     }
 }
 
 void TForm1::createButtons(QWidget* client) {
-    m_navigation = new QGroupBox(client);
+    m_navigation = new FramedBox({}, client);
     m_navigation->setObjectName(QStringLiteral("GroupBox1"));
     m_navigation->setGeometry(384, 256, 168, 49);
     m_navigation->setFont(fonts::gothic(12));
@@ -212,25 +234,20 @@ void TForm1::createButtons(QWidget* client) {
 }
 
 void TForm1::createOutputModeGroup(QWidget* client) {
-    m_outputMode = new QGroupBox(QStringLiteral("結果出力"), client);
+    m_outputMode = new FramedBox(QStringLiteral("結果出力"), client);
     m_outputMode->setObjectName(QStringLiteral("RadioGroup1"));
     m_outputMode->setGeometry(285, 272, 94, 33);
     m_outputMode->setFont(fonts::proportionalGothic(12));
-    // A 33-pixel frame of 94 has room for its two items only when drawn as the Windows style
-    // draws them: the title on the frame line, and small indicators close to their text.
-    QStyle* compact = QStyleFactory::create(QStringLiteral("Windows"));
-    if (compact) {
-        compact->setParent(m_outputMode);
-        m_outputMode->setStyle(compact);
-    }
+    // Two items side by side in 94 pixels, below the title on the top line: the window's own
+    // style, with smaller indicators closer to their text.
+    auto* compact = new CompactRadioStyle;
+    compact->setParent(m_outputMode);
     const QString items[] = {QStringLiteral("追加"), QStringLiteral("上書")};
     for (int i = 0; i < 2; ++i) {
         auto* item = new QRadioButton(items[i], m_outputMode);
         item->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
-        if (compact) {
-            item->setStyle(compact);
-        }
-        item->setGeometry(5 + 45 * i, 13, 43, 17); // two columns
+        item->setStyle(compact);
+        item->setGeometry(5 + 45 * i, 11, 43, 17); // two columns
         m_outputModeItems[static_cast<std::size_t>(i)] = item;
     }
 }

@@ -13,12 +13,16 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QtMath>
 
 using veltrum::testing::FormDriver;
 
@@ -79,6 +83,35 @@ QList<qreal> lineRightEdges(QPlainTextEdit* memo) {
     return edges;
 }
 
+// The client area as drawn on screen, in logical pixels (device pixels at a scale of 1).
+struct ClientPicture {
+    explicit ClientPicture(const FormDriver& driver)
+        : image(driver.form.centralWidget()->grab().toImage()),
+          background(driver.form.centralWidget()->palette().color(QPalette::Window).rgb()),
+          scale(image.devicePixelRatio()) {}
+
+    QRgb at(int x, int y) const {
+        return image.pixel(qFloor(x * scale), qFloor(y * scale)) & RGB_MASK;
+    }
+    bool plain(int x, int y) const { return at(x, y) == (background & RGB_MASK); }
+    // Glyphs, not the light grey of frames and borders.
+    bool ink(int x, int y) const { return qGray(at(x, y)) < 160; }
+
+    // First pixel unlike the background from start in steps of step (x and y), or -1.
+    int firstDrawn(QPoint start, QPoint step, int count) const {
+        for (int i = 0; i < count; ++i, start += step) {
+            if (!plain(start.x(), start.y())) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    QImage image;
+    QRgb background;
+    qreal scale;
+};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -116,6 +149,11 @@ private slots:
     void unmappableCharacterRefused();
     void longPasteRefused_data();
     void longPasteRefused();
+    void framesOutlineTheirRectangles_data();
+    void framesOutlineTheirRectangles();
+    void outputModeItemsInsideTheirFrame();
+    void headingsClearOfTheirMemos_data();
+    void headingsClearOfTheirMemos();
     void tabOrder();
     void exit_data();
     void exit();
@@ -165,9 +203,9 @@ void MainWindowTest::controls_data() {
     QTest::newRow("in total") << "Label7" << QRect(464, 0, 0, 0) << "個中" << pGothic << 15;
     QTest::newRow("solution memo") << "Memo2" << QRect(304, 20, 241, 217) << "" << gothic << 15;
     QTest::newRow("annotation heading")
-        << "Label4" << QRect(16, 240, 0, 0) << "注釈" << pGothic << 15;
+        << "Label4" << QRect(16, 240, 0, 0) << "注釈" << pGothic << 13;
     QTest::newRow("annotation memo") << "Memo5" << QRect(16, 256, 265, 57) << "" << pGothic << 13;
-    QTest::newRow("result heading") << "Label5" << QRect(16, 312, 0, 0) << "結果" << pGothic << 15;
+    QTest::newRow("result heading") << "Label5" << QRect(16, 312, 0, 0) << "結果" << pGothic << 13;
     QTest::newRow("result memo") << "Memo3" << QRect(16, 328, 265, 65) << "" << gothic << 13;
     QTest::newRow("output mode") << "RadioGroup1" << QRect(285, 272, 94, 33) << "結果出力"
                                  << pGothic << 12;
@@ -712,6 +750,109 @@ void MainWindowTest::longPasteRefused() {
 
 // From Memo1 through the enabled buttons to the annotation memo, the total box and the output
 // mode, and round again; disabled buttons and the memos without a tab stop are skipped.
+// A frame's outline lies on the frame's own rectangle, not a band below it: coming in from
+// outside, the first pixel drawn is on the edge. The titled box's top line runs through its
+// title, so only its other three sides are looked at.
+void MainWindowTest::framesOutlineTheirRectangles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("titled");
+    QTest::newRow("navigation frame") << "GroupBox1" << false;
+    QTest::newRow("output mode") << "RadioGroup1" << true;
+}
+
+void MainWindowTest::framesOutlineTheirRectangles() {
+    QFETCH(QString, name);
+    QFETCH(bool, titled);
+    FormDriver driver;
+    const QRect frame = driver.find<QWidget>(name)->geometry();
+    const ClientPicture picture(driver);
+    const int reach = 8; // far enough in to pass the outline wherever a style puts it
+    const QPoint middle = frame.center();
+
+    QCOMPARE(picture.firstDrawn({frame.left() - 2, middle.y()}, {1, 0}, reach), 2);
+    QCOMPARE(picture.firstDrawn({frame.right() + 2, middle.y()}, {-1, 0}, reach), 2);
+    QCOMPARE(picture.firstDrawn({middle.x(), frame.bottom() + 2}, {0, -1}, reach), 2);
+    if (!titled) {
+        QCOMPARE(picture.firstDrawn({middle.x(), frame.top() - 2}, {0, 1}, reach), 2);
+    }
+}
+
+// Both items of the output mode drawn by the window's own style, their text whole inside
+// the item and clear of the frame's outline by at least two columns.
+void MainWindowTest::outputModeItemsInsideTheirFrame() {
+    FormDriver driver;
+    const auto* frame = driver.find<QGroupBox>(QStringLiteral("RadioGroup1"));
+    const ClientPicture picture(driver);
+    for (int i = 0; i < 2; ++i) {
+        const auto* item = driver.find<QRadioButton>(QStringLiteral("RadioGroup1Item%1").arg(i));
+        const auto* proxy = qobject_cast<const QProxyStyle*>(item->style());
+        const QStyle* drawing = proxy ? proxy->baseStyle() : item->style();
+        QCOMPARE(drawing->name(), QApplication::style()->name());
+
+        QStyleOptionButton option;
+        option.initFrom(item);
+        option.text = item->text();
+        const QRect contents =
+            item->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, item);
+        const int textEnd =
+            contents.left() + QFontMetrics(item->font()).horizontalAdvance(item->text());
+        QVERIFY2(textEnd <= item->width(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(textEnd).arg(item->width())));
+    }
+
+    const QRect box = frame->geometry();
+    const QRect items = driver.find<QWidget>(QStringLiteral("RadioGroup1Item1"))->geometry();
+    int inkEnd = -1;
+    for (int y = box.top() + items.top(); y <= box.top() + items.bottom(); ++y) {
+        for (int x = box.left() + items.left(); x <= box.right(); ++x) {
+            if (picture.ink(x, y)) {
+                inkEnd = std::max(inkEnd, x);
+            }
+        }
+    }
+    QVERIFY2(inkEnd >= 0 && inkEnd <= box.right() - 3,
+             qPrintable(QStringLiteral("ink to %1, outline at %2").arg(inkEnd).arg(box.right())));
+}
+
+// The headings between the memos keep their glyphs a row clear of the memo above and two rows
+// clear of the memo they head.
+void MainWindowTest::headingsClearOfTheirMemos_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("memoAbove");
+    QTest::addColumn<int>("memoBelow");
+    QTest::newRow("注釈") << "Label4" << 1 << 5;
+    QTest::newRow("結果") << "Label5" << 5 << 3;
+}
+
+void MainWindowTest::headingsClearOfTheirMemos() {
+    QFETCH(QString, label);
+    QFETCH(int, memoAbove);
+    QFETCH(int, memoBelow);
+    FormDriver driver;
+    const QRect heading = driver.find<QLabel>(label)->geometry();
+    const int top = driver.memo(memoAbove)->geometry().bottom() + 1;
+    const int bottom = driver.memo(memoBelow)->geometry().top() - 1;
+    const ClientPicture picture(driver);
+
+    QList<int> inkRows;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = heading.left(); x <= heading.right(); ++x) {
+            if (picture.ink(x, y)) {
+                inkRows << y;
+                break;
+            }
+        }
+    }
+    QVERIFY(!inkRows.isEmpty());
+    const QString rows = QStringLiteral("glyphs in rows %1 to %2, free rows %3 to %4")
+                             .arg(inkRows.first())
+                             .arg(inkRows.last())
+                             .arg(top)
+                             .arg(bottom);
+    QVERIFY2(inkRows.first() >= top + 1, qPrintable(rows));
+    QVERIFY2(inkRows.last() <= bottom - 2, qPrintable(rows));
+}
+
 void MainWindowTest::tabOrder() {
     FormDriver driver;
     driver.form.activateWindow();
