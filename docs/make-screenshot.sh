@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 veltrum=${1:-/usr/local/bin/veltrum}
-display=:99
+display=${VELTRUM_SCREENSHOT_DISPLAY:-:99}
 
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
 xvfb=$!
