@@ -135,11 +135,11 @@ GeneratorWindow::GeneratorWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
+    // One line of text a row: the style's default row is about twice that at this size.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->setWordWrap(false);
-    m_table->horizontalHeader()->setSectionResizeMode(PuzzleTableModel::Puzzle,
-                                                      QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(PuzzleTableModel::Solution,
-                                                      QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(PuzzleTableModel::Difficulty, Qt::AscendingOrder);
     m_table->setToolTip(QStringLiteral("ダブルクリックで問題欄に入れます"));
@@ -259,6 +259,11 @@ void GeneratorWindow::stop() {
 
 void GeneratorWindow::puzzlesFound(const std::vector<GeneratedPuzzle>& puzzles) {
     m_model->append(puzzles);
+    // Puzzles and solutions are shown whole (a narrow window scrolls rather than cutting a
+    // solution short). Sized here, not by the header's own mode, which looks only at the rows
+    // in view when it resizes and so cuts rows that the sort brings up later.
+    m_table->resizeColumnToContents(PuzzleTableModel::Puzzle);
+    m_table->resizeColumnToContents(PuzzleTableModel::Solution);
     if (m_run) {
         showFoundCount(QStringLiteral("作問中…"));
     }

@@ -128,6 +128,18 @@ void GeneratorWindowTest::findsThePuzzlesSortedAndDoubleClickFillsTheMemo() {
                 model->index(row, difficulty).data().toLongLong());
     }
 
+    // Every puzzle and solution is shown whole, one line a row, whichever rows the sort
+    // brought into view first.
+    const QFontMetrics metrics = table->fontMetrics();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (const int column : {1, 2}) {
+            const QString text = model->index(row, column).data().toString();
+            QVERIFY2(metrics.horizontalAdvance(text) < table->columnWidth(column),
+                     qPrintable(text));
+        }
+        QVERIFY(table->rowHeight(row) < 2 * metrics.height());
+    }
+
     // The hardest, double-clicked, lands in the main window as a loaded problem.
     const int last = model->rowCount() - 1;
     const QString shown = model->index(last, 1).data().toString(); // "aged + best = ..."
