@@ -1,12 +1,13 @@
 #include "cp932utf8.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace veltrum {
 namespace {
@@ -79,69 +80,106 @@ bool isTrailByte(unsigned char byte) {
     return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
 
-// Which single bytes and which lead and trail byte pairs decode, asked of iconv once.
-class DecodableCodes {
+} // namespace
+
+// The UTF-8 form of every code page 932 character that is not ASCII, asked of iconv once:
+// decoding is then a lookup a character, exactly as iconv decodes, where asking iconv for each
+// run of non-ASCII characters would cost a call for every kanji heading of a report.
+class Cp932DecodeTable {
 public:
-    DecodableCodes() {
+    Cp932DecodeTable() : m_end(rows * 256 + 1, 0) {
         Iconv iconv("UTF-8", "CP932");
-        std::string ignored;
-        for (unsigned first = 0; first < 256; ++first) {
-            const char one[] = {static_cast<char>(first)};
-            std::string_view single(one, 1);
-            if (!isLeadByte(static_cast<unsigned char>(first))) {
-                m_decodes[first << 8] = iconv.convert(single, ignored);
-                continue;
+        m_utf8.reserve(std::size_t{3} * 256 * 64);
+        for (unsigned first = 0x80; first < 0x100; ++first) {
+            const bool lead = isLeadByte(static_cast<unsigned char>(first));
+            for (unsigned second = 0; second < (lead ? 256u : 1u); ++second) {
+                const char bytes[] = {static_cast<char>(first), static_cast<char>(second)};
+                std::string_view code(bytes, lead ? 2 : 1);
+                const std::size_t before = m_utf8.size();
+                if (!iconv.convert(code, m_utf8)) {
+                    m_utf8.resize(before); // does not decode: an empty entry
+                }
+                m_end[index(first, second) + 1] = static_cast<std::uint32_t>(m_utf8.size());
             }
-            for (unsigned second = 0; second < 256; ++second) {
-                const char two[] = {static_cast<char>(first), static_cast<char>(second)};
-                std::string_view pair(two, 2);
-                m_decodes[(first << 8) | second] = iconv.convert(pair, ignored);
-                ignored.clear();
+            // A single byte's row has one entry; the rest of the row stays empty.
+            for (unsigned second = lead ? 256u : 1u; second < 256; ++second) {
+                m_end[index(first, second) + 1] = static_cast<std::uint32_t>(m_utf8.size());
             }
         }
     }
-    // The code of a single byte is the byte times 256.
-    bool decodes(unsigned code) const { return m_decodes[code]; }
+
+    // The UTF-8 form of a byte that is neither ASCII nor a lead byte; empty when it does not
+    // decode.
+    std::string_view single(unsigned char byte) const { return entry(byte, 0); }
+    // The UTF-8 form of a lead byte and the byte after it; empty when they do not decode.
+    std::string_view pair(unsigned char lead, unsigned char next) const {
+        return entry(lead, next);
+    }
 
 private:
-    std::bitset<65536> m_decodes;
+    static constexpr std::size_t rows = 0x80; // one a first byte from 0x80
+
+    static std::size_t index(unsigned first, unsigned second) {
+        return (first - 0x80) * 256 + second;
+    }
+    std::string_view entry(unsigned first, unsigned second) const {
+        const std::size_t i = index(first, second);
+        return std::string_view(m_utf8).substr(m_end[i], m_end[i + 1] - m_end[i]);
+    }
+
+    std::vector<std::uint32_t> m_end; // where each entry ends in m_utf8, after a leading 0
+    std::string m_utf8;
 };
 
-// Decodes with `iconv`, opening it at the first byte that is not ASCII.
-std::string decodeWith(std::optional<Iconv>& iconv, std::string_view cp932) {
+namespace {
+
+// Built at the first use, while it is needed; shared, since it never changes.
+const Cp932DecodeTable& decodeTable() {
+    static const Cp932DecodeTable table;
+    return table;
+}
+
+bool isAscii(char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
+std::string decodeWith(const Cp932DecodeTable& table, std::string_view cp932) {
     std::string utf8;
     utf8.reserve(cp932.size() + cp932.size() / 2);
-    while (!cp932.empty()) {
+    std::size_t i = 0;
+    while (i < cp932.size()) {
         // ASCII is the same in both (0x5C and 0x7E included, in code page 932): copied as a
-        // block. Most of a report is ASCII, so iconv sees only the few runs of other bytes.
-        const auto ascii = std::find_if(cp932.begin(), cp932.end(), [](char c) {
-            return static_cast<unsigned char>(c) >= 0x80;
-        });
-        utf8.append(cp932.begin(), ascii);
-        cp932.remove_prefix(static_cast<std::size_t>(ascii - cp932.begin()));
-        if (cp932.empty()) {
+        // block, since most of a report is ASCII.
+        const auto ascii =
+            std::find_if_not(cp932.begin() + static_cast<std::ptrdiff_t>(i), cp932.end(), isAscii);
+        const auto asciiEnd = static_cast<std::size_t>(ascii - cp932.begin());
+        utf8.append(cp932.substr(i, asciiEnd - i));
+        i = asciiEnd;
+        if (i == cp932.size()) {
             break;
         }
-        // The run of characters up to the next ASCII character; a trail byte may be ASCII.
-        std::size_t run = 0;
-        while (run < cp932.size() && static_cast<unsigned char>(cp932[run]) >= 0x80) {
-            run += isLeadByte(static_cast<unsigned char>(cp932[run])) ? 2 : 1;
+        const auto byte = static_cast<unsigned char>(cp932[i]);
+        if (!isLeadByte(byte)) {
+            const std::string_view decoded = table.single(byte);
+            utf8 += decoded.empty() ? replacementCharacter : decoded;
+            ++i;
+            continue;
         }
-        run = std::min(run, cp932.size());
-        if (!iconv) {
-            iconv.emplace("UTF-8", "CP932");
+        if (i + 1 == cp932.size()) {
+            utf8 += replacementCharacter; // a lead byte without its trail byte
+            break;
         }
-        std::string_view piece = cp932.substr(0, run);
-        cp932.remove_prefix(run);
-        while (!iconv->convert(piece, utf8)) {
-            // A lead byte takes its trail byte with it: one character that is not there, not
-            // a stray one after it.
-            utf8 += replacementCharacter;
-            const bool pair = piece.size() >= 2 &&
-                              isLeadByte(static_cast<unsigned char>(piece[0])) &&
-                              isTrailByte(static_cast<unsigned char>(piece[1]));
-            piece.remove_prefix(pair ? 2 : 1);
+        const auto next = static_cast<unsigned char>(cp932[i + 1]);
+        const std::string_view decoded = table.pair(byte, next);
+        if (!decoded.empty()) {
+            utf8 += decoded;
+            i += 2;
+            continue;
         }
+        // A lead byte takes its trail byte with it: one character that is not there, not a
+        // stray one after it.
+        utf8 += replacementCharacter;
+        i += isTrailByte(next) ? 2 : 1;
     }
     return utf8;
 }
@@ -149,24 +187,23 @@ std::string decodeWith(std::optional<Iconv>& iconv, std::string_view cp932) {
 } // namespace
 
 bool decodesAsCp932(std::string_view cp932) {
-    if (std::all_of(cp932.begin(), cp932.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (std::all_of(cp932.begin(), cp932.end(), isAscii)) {
         return true; // without building the table: ASCII always decodes
     }
-    static const DecodableCodes codes;
+    const Cp932DecodeTable& table = decodeTable();
     for (std::size_t i = 0; i < cp932.size(); ++i) {
         const auto byte = static_cast<unsigned char>(cp932[i]);
         if (byte < 0x80) {
             continue;
         }
         if (!isLeadByte(byte)) {
-            if (!codes.decodes(unsigned{byte} << 8)) {
+            if (table.single(byte).empty()) {
                 return false;
             }
             continue;
         }
         if (i + 1 == cp932.size() ||
-            !codes.decodes((unsigned{byte} << 8) | static_cast<unsigned char>(cp932[i + 1]))) {
+            table.pair(byte, static_cast<unsigned char>(cp932[i + 1])).empty()) {
             return false;
         }
         ++i;
@@ -175,18 +212,16 @@ bool decodesAsCp932(std::string_view cp932) {
 }
 
 std::string decodeCp932(std::string_view cp932) {
-    std::optional<Iconv> iconv;
-    return decodeWith(iconv, cp932);
+    if (std::all_of(cp932.begin(), cp932.end(), isAscii)) {
+        return std::string(cp932); // without building the table
+    }
+    return decodeWith(decodeTable(), cp932);
 }
 
-Cp932Decoder::Cp932Decoder() : m_cd(new std::optional<Iconv>(std::in_place, "UTF-8", "CP932")) {}
-
-Cp932Decoder::~Cp932Decoder() {
-    delete static_cast<std::optional<Iconv>*>(m_cd);
-}
+Cp932Decoder::Cp932Decoder() : m_table(decodeTable()) {}
 
 std::string Cp932Decoder::decode(std::string_view cp932) {
-    return decodeWith(*static_cast<std::optional<Iconv>*>(m_cd), cp932);
+    return decodeWith(m_table, cp932);
 }
 
 Cp932Encoder::Cp932Encoder() : m_cd(openIconv("CP932", "UTF-8")) {}

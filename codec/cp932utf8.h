@@ -8,12 +8,13 @@
 
 namespace veltrum {
 
-// Code page 932 to UTF-8 with one iconv descriptor, opened up front: a program that must be
-// able to report a failure when memory has run out opens it while memory is plentiful.
+class Cp932DecodeTable;
+
+// Code page 932 to UTF-8 with the decoding table built up front: a program that must be able
+// to report a failure when memory has run out builds it while memory is plentiful.
 class Cp932Decoder {
 public:
     Cp932Decoder(); // throws std::bad_alloc, or std::runtime_error when iconv lacks code page 932
-    ~Cp932Decoder();
     Cp932Decoder(const Cp932Decoder&) = delete;
     Cp932Decoder& operator=(const Cp932Decoder&) = delete;
 
@@ -21,7 +22,7 @@ public:
     std::string decode(std::string_view cp932);
 
 private:
-    void* m_cd;
+    const Cp932DecodeTable& m_table;
 };
 
 // Code page 932 to UTF-8. A byte sequence that is not code page 932 (a lead byte without its

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <iconv.h>
+#include <optional>
+#include <string>
+
 namespace veltrum {
 namespace {
 
@@ -40,6 +45,49 @@ TEST(Cp932Codec, DecodesInvalidBytesAsReplacementCharacters) {
     EXPECT_EQ(decodeCp932("\x82\x0A"), "\xEF\xBF\xBD\n"); // a line feed is no trail byte
     // and the replacement character is refused on the way back
     EXPECT_FALSE(encodeCp932(decodeCp932("A\x82")).ok());
+}
+
+// iconv's own decoding of a short text, or nothing when it refuses any of it.
+std::optional<std::string> iconvDecode(iconv_t cd, std::string_view cp932) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(cp932.data());
+    std::size_t inLeft = cp932.size();
+    char buffer[64];
+    char* out = buffer;
+    std::size_t outLeft = sizeof buffer;
+    if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
+        return std::nullopt;
+    }
+    return std::string(buffer, static_cast<std::size_t>(out - buffer));
+}
+
+// Every pair of bytes that starts outside ASCII (a lead byte and whatever follows it, or a
+// single-byte character and the next byte), inside ASCII on both sides: decoded exactly as
+// iconv decodes it, or, where iconv refuses it, shown as damaged and reported as such.
+TEST(Cp932Codec, DecodesEveryCodeAsIconvDoes) {
+    const iconv_t cd = iconv_open("UTF-8", "CP932");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    Cp932Decoder decoder;
+    int decodable = 0;
+    for (unsigned first = 0x80; first < 0x100; ++first) {
+        for (unsigned second = 0; second < 0x100; ++second) {
+            const std::string code{static_cast<char>(first), static_cast<char>(second)};
+            const std::string text = "A" + code + "Z";
+            const std::optional<std::string> expected = iconvDecode(cd, text);
+            SCOPED_TRACE(testing::Message() << std::hex << first << ' ' << second);
+            if (expected) {
+                ++decodable;
+                EXPECT_EQ(decodeCp932(text), *expected);
+                EXPECT_EQ(decoder.decode(text), *expected);
+                EXPECT_TRUE(decodesAsCp932(text));
+            } else {
+                EXPECT_NE(decodeCp932(text).find("\xEF\xBF\xBD"), std::string::npos);
+                EXPECT_FALSE(decodesAsCp932(text));
+            }
+        }
+    }
+    iconv_close(cd);
+    EXPECT_GT(decodable, 10000); // iconv knew the code page: the loop compared something
 }
 
 } // namespace
