@@ -2,9 +2,10 @@
 # Times veltrum-cli, release build:
 #  1. the report of ABCDEFGHIJ / 0 / ABCDEFGHIJ (3,265,920 solutions, about 240 MB) written to
 #     /dev/null, with the peak resident memory (targets: under 1.0 s, under 64 MB);
-#  2. the same report side by side with the Gecode peer printing the same solutions and with
-#     `cat` of the report's bytes, all to /dev/null, interleaved (targets: at least 7 times
-#     faster than the peer, within 5 times of cat);
+#  2. the same report side by side with the Gecode peer printing the same solutions, with
+#     `cat` of the report's bytes and with the same report in UTF-8 (--encoding utf-8), all to
+#     /dev/null, interleaved (targets: at least 7 times faster than the peer, within 5 times of
+#     cat, the UTF-8 report within 1.5 times of the code page 932 one);
 #  3. the whole process load -> solve -> report of SEND MORE MONEY (target: under 10 ms).
 # VELTRUM_CLI=path uses a built binary instead of building one in build/report-bench.
 # GECODE_PEER=path uses a built peer instead of building ../shared/peers/gecode_alpha.cpp
@@ -52,7 +53,7 @@ sort -n "$work/times" | awk '
     }'
 
 echo
-echo "== side by side: veltrum-cli, the Gecode peer, cat of the report ($runs rounds, interleaved)"
+echo "== side by side: veltrum-cli, the Gecode peer, cat of the report, the UTF-8 report ($runs rounds, interleaved)"
 peer=${GECODE_PEER:-}
 peerSource=$root/../shared/peers/gecode_alpha.cpp
 if [ -z "$peer" ] && [ -f "$peerSource" ]; then
@@ -79,6 +80,7 @@ timed() {
 for _ in $(seq "$runs"); do
     timed veltrum "$cli" "$work/ten.txt"
     timed cat cat "$work/ten-report.txt"
+    timed utf-8 "$cli" --encoding utf-8 "$work/ten.txt"
     if [ -n "$peer" ]; then
         timed gecode "$peer" "$work/ten-peer.txt"
     fi
@@ -96,6 +98,8 @@ awk '
         printf "veltrum-cli / cat: %.1fx elapsed", wall["veltrum"] / wall["cat"]
         if (cpu["cat"] > 0) printf ", %.1fx CPU", cpu["veltrum"] / cpu["cat"]
         printf " (target <= 5)\n"
+        printf "UTF-8 report / code page 932 report: %.1fx elapsed, %.1fx CPU (target <= 1.5)\n",
+            wall["utf-8"] / wall["veltrum"], cpu["utf-8"] / cpu["veltrum"]
     }' "$work/side"
 
 echo
