@@ -8,8 +8,12 @@ if(VELTRUM_BUILD_UI)
     install(TARGETS veltrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${PROJECT_SOURCE_DIR}/ui/help/veltrum-help.html
         DESTINATION ${VELTRUM_HELP_DIR})
+    # The icon at both sizes drawn for it; a desktop scaled 2x takes the 64-pixel one.
     install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/veltrum-32.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
+        RENAME veltrum.png)
+    install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/veltrum-32@2x.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps
         RENAME veltrum.png)
     install(FILES ${PROJECT_SOURCE_DIR}/app/veltrum.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
