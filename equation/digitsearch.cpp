@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <utility>
 
 namespace veltrum::equation::detail {
 namespace {
@@ -16,12 +18,17 @@ struct Interval {
 };
 
 constexpr std::uint64_t pollEvery = 1024; // assignments between polls: well under 1 ms
+// Assignments after which held solutions go out even when their batch is not full: a search
+// that finds few solutions still hands each over within a millisecond or so.
+constexpr std::uint64_t longestHold = 1 << 16;
+constexpr std::size_t rowChunk = 8; // bytes a solution row is copied by
 
 } // namespace
 
 DigitSearch::DigitSearch(const CompiledPuzzle& puzzle)
     : m_puzzle(puzzle), m_base(puzzle.rules.base), m_levels(0),
-      m_allDigits((1ULL << puzzle.rules.base) - 1) {
+      m_allDigits((1ULL << puzzle.rules.base) - 1),
+      m_unknowns(static_cast<std::size_t>(puzzle.symbolCount + puzzle.hiddenCount)) {
     m_power.push_back(1);
     while (m_power.back() <= (1ULL << 62) / static_cast<std::uint64_t>(m_base)) {
         m_power.push_back(m_power.back() * static_cast<std::uint64_t>(m_base));
@@ -36,6 +43,16 @@ DigitSearch::DigitSearch(const CompiledPuzzle& puzzle)
     m_linearSum.resize(puzzle.equations.size() * static_cast<std::size_t>(m_levels));
     m_boundsRuns.resize(static_cast<std::size_t>(puzzle.boundsSlots));
     m_boundsCuts.resize(static_cast<std::size_t>(puzzle.boundsSlots));
+    // A run is in order once every unknown decided after a larger one is fixed.
+    const auto& plan = puzzle.plan;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        for (std::size_t j = i + 1; j < plan.size(); ++j) {
+            if (plan[j].unknown < plan[i].unknown) {
+                m_inOrderFrom =
+                    std::max(m_inOrderFrom, static_cast<std::size_t>(plan[j].unknown) + 1);
+            }
+        }
+    }
 }
 
 bool DigitSearch::boundsWorthChecking(const Check& check) {
@@ -49,22 +66,94 @@ bool DigitSearch::boundsWorthChecking(const Check& check) {
 }
 
 bool DigitSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& found,
-                      const PollHook& poll) {
-    m_digit.assign(static_cast<std::size_t>(m_puzzle.symbolCount + m_puzzle.hiddenCount), -1);
+                      const PollHook& poll, std::size_t batch) {
+    m_digit.assign(m_unknowns, -1);
+    m_row.assign(m_unknowns + rowChunk, 0);
     m_used = 0;
     m_fixed = prefix.size();
     for (std::size_t u = 0; u < prefix.size(); ++u) {
         m_digit[u] = prefix[u];
+        m_row[u] = prefix[u];
         if (u < static_cast<std::size_t>(m_puzzle.symbolCount)) {
             m_used |= 1ULL << prefix[u];
         }
     }
+    m_batch = std::max<std::size_t>(batch, 1);
+    m_held.resize(m_batch * m_unknowns + rowChunk);
+    m_heldCount = 0;
+    m_nextPoll = m_nodes + pollEvery;
+    const auto& plan = m_puzzle.plan;
+    const auto plain = [&](std::size_t fromEnd) {
+        if (plan.size() < fromEnd) {
+            return false;
+        }
+        const Step& step = plan[plan.size() - fromEnd];
+        return step.checks.empty() && static_cast<std::size_t>(step.unknown) >= m_fixed;
+    };
+    m_plainLastOne = plain(1);
+    m_plainLastTwo = m_plainLastOne && plain(2);
     m_found = &found;
     m_poll = &poll;
     if (!passes(m_puzzle.rootChecks)) {
         return true;
     }
-    return descend(0);
+    return descend(0) && flush();
+}
+
+bool DigitSearch::hold() {
+    if (m_heldCount == 0) {
+        m_heldSince = m_nodes;
+    }
+    // Eight bytes at a time, past the row's end into the next row (written over next) or
+    // into the padding after the last.
+    std::uint8_t* to = m_held.data() + m_heldCount * m_unknowns;
+    for (std::size_t i = 0; i < m_unknowns; i += rowChunk) {
+        std::memcpy(to + i, m_row.data() + i, rowChunk);
+    }
+    return ++m_heldCount < m_batch || flush();
+}
+
+bool DigitSearch::flush() {
+    if (m_heldCount == 0) {
+        return true;
+    }
+    const std::size_t count = std::exchange(m_heldCount, 0);
+    return (*m_found)(std::span<const std::uint8_t>(m_held.data(), count * m_unknowns), count);
+}
+
+// The digits the unknown may take beside those decided.
+std::uint64_t DigitSearch::openDigits(std::size_t unknown) const {
+    const std::uint64_t open = m_allDigits & ~((1ULL << m_puzzle.minDigit[unknown]) - 1);
+    return unknown < static_cast<std::size_t>(m_puzzle.symbolCount) ? open & ~m_used : open;
+}
+
+// Pre: the last step checks nothing; open holds the digits its unknown may take.
+bool DigitSearch::lastOne(std::size_t unknown, std::uint64_t open) {
+    for (; open != 0; open &= open - 1) {
+        m_row[unknown] = static_cast<std::uint8_t>(std::countr_zero(open));
+        if (!hold()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Pre: the last two steps check nothing and decide `first`, then `second`.
+bool DigitSearch::lastTwo(std::size_t first, std::size_t second) {
+    const auto symbols = static_cast<std::size_t>(m_puzzle.symbolCount);
+    const bool exclusive = first < symbols && second < symbols;
+    std::uint64_t open = openDigits(first);
+    const std::uint64_t then = openDigits(second);
+    for (; open != 0; open &= open - 1) {
+        const int digit = std::countr_zero(open);
+        m_row[first] = static_cast<std::uint8_t>(digit);
+        const std::uint64_t last = exclusive ? then & ~(1ULL << digit) : then;
+        m_nodes += static_cast<std::uint64_t>(m_base); // at most; only the polls go by it
+        if (!lastOne(second, last)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Pre:  the unknowns of plan steps 0 .. step - 1 have digits that pass every check so far.
@@ -73,27 +162,37 @@ bool DigitSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& fou
 bool DigitSearch::descend(std::size_t step) {
     const auto& plan = m_puzzle.plan;
     if (step == plan.size()) {
-        return (*m_found)(m_digit);
+        return hold();
     }
     const Step& current = plan[step];
     const auto u = static_cast<std::size_t>(current.unknown);
+    if (step + 2 == plan.size() && m_plainLastTwo) {
+        return lastTwo(u, static_cast<std::size_t>(plan[step + 1].unknown));
+    }
+    if (step + 1 == plan.size() && m_plainLastOne) {
+        m_nodes += static_cast<std::uint64_t>(m_base);
+        return lastOne(u, openDigits(u));
+    }
     if (u < m_fixed) {
         return !passes(current.checks) || descend(step + 1);
     }
     const bool symbol = u < static_cast<std::size_t>(m_puzzle.symbolCount);
-    for (int d = m_puzzle.minDigit[u]; d < m_base; ++d) {
-        if (symbol && ((m_used >> d) & 1) != 0) {
-            continue;
-        }
-        if ((++m_nodes % pollEvery) == 0 && !(*m_poll)(doneFraction())) {
-            m_digit[u] = -1;
-            return false;
+    for (std::uint64_t open = openDigits(u); open != 0; open &= open - 1) {
+        const int d = std::countr_zero(open);
+        if (++m_nodes >= m_nextPoll) {
+            m_nextPoll = m_nodes + pollEvery;
+            if ((m_heldCount > 0 && m_nodes - m_heldSince >= longestHold && !flush()) ||
+                !(*m_poll)(doneFraction())) {
+                m_digit[u] = -1;
+                return false;
+            }
         }
         m_digit[u] = d;
+        m_row[u] = static_cast<std::uint8_t>(d);
         if (symbol) {
             m_used |= 1ULL << d;
         }
-        const bool go = !passes(current.checks) || descend(step + 1);
+        const bool go = (!current.checks.empty() && !passes(current.checks)) || descend(step + 1);
         if (symbol) {
             m_used &= ~(1ULL << d);
         }

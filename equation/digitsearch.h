@@ -10,9 +10,10 @@
 
 namespace veltrum::equation::detail {
 
-// Receives each solution as the digit of every unknown (indexed by unknown), in the order the
-// search finds them (not the order of solutions). False stops the search.
-using FoundHook = std::function<bool(std::span<const int>)>;
+// Receives solutions in the order the search finds them (not in general the order of
+// solutions), several at a time: `count` rows of one digit per unknown, unknown by unknown.
+// False stops the search.
+using FoundHook = std::function<bool(std::span<const std::uint8_t> rows, std::size_t count)>;
 // Called every few hundred assignments with a rough fraction (0 .. 1) of this run's work
 // done. False stops the search.
 using PollHook = std::function<bool(double)>;
@@ -25,10 +26,23 @@ public:
     //       (distinct symbol digits, no digit below the unknown's minimum).
     // Post: every assignment of the other unknowns that solves the puzzle went to found,
     //       unless a hook stopped the run; gives false then.
-    bool run(std::span<const std::uint8_t> prefix, const FoundHook& found, const PollHook& poll);
+    // Solutions are held back until `batch` of them (at least 1) are found, the run ends, or
+    // the search has gone on for a while since the first one held: a caller that wants the
+    // first N at once asks for batches of N.
+    bool run(std::span<const std::uint8_t> prefix, const FoundHook& found, const PollHook& poll,
+             std::size_t batch);
+
+    // Whether a run given the digits of the leading `fixed` unknowns finds its solutions in the
+    // order of solutions: the plan decides the other unknowns in ascending order.
+    bool findsInOrder(std::size_t fixed) const { return fixed >= m_inOrderFrom; }
 
 private:
     bool descend(std::size_t step);
+    std::uint64_t openDigits(std::size_t unknown) const;
+    bool lastTwo(std::size_t first, std::size_t second);
+    bool lastOne(std::size_t unknown, std::uint64_t open);
+    bool hold();
+    bool flush();
     bool passes(const std::vector<Check>& checks);
     bool modularHolds(const Check& check);
     bool linearModularHolds(const Check& check);
@@ -47,9 +61,21 @@ private:
     int m_levels;                       // modular checks cover up to this many low digits
     std::vector<std::uint64_t> m_power; // base^k, k = 0 .. m_levels
     std::uint64_t m_allDigits;          // bit d set for every digit d of the base
+    std::size_t m_unknowns;             // symbols and hidden digits
+    std::size_t m_inOrderFrom = 0;      // see findsInOrder
 
     // Per run.
-    std::vector<int> m_digit;           // digit of each unknown; -1 while undecided
+    std::vector<int> m_digit; // digit of each unknown; -1 while undecided
+    // The same as a solution row (stale while undecided), with room to copy it by words.
+    std::vector<std::uint8_t> m_row;
+    std::vector<std::uint8_t> m_held; // solutions found and not yet handed over, as rows
+    std::size_t m_heldCount = 0;
+    std::size_t m_batch = 1;
+    std::uint64_t m_heldSince = 0; // m_nodes when the oldest held solution was found
+    // The last one or two steps check nothing and decide unknowns of their own: their digits
+    // are tried in one plain loop rather than a call per digit.
+    bool m_plainLastOne = false;
+    bool m_plainLastTwo = false;
     std::uint64_t m_used = 0;           // bit d set while a symbol holds digit d
     std::size_t m_fixed = 0;            // unknowns below this were given by the prefix
     std::vector<std::uint64_t> m_low;   // [word * m_levels + k]: the word's low k + 1 digits
@@ -58,6 +84,7 @@ private:
     // modulo base^m_levels.
     std::vector<std::uint64_t> m_linearSum;
     std::uint64_t m_nodes = 0;
+    std::uint64_t m_nextPoll = 0;
     // Per bounds check, over the life of the object: how often it ran and how often it cut.
     // One that almost never cuts costs more than it saves and is switched off; that changes
     // the time, never the solutions.

@@ -85,17 +85,18 @@ private:
 // so the key space is cut into blocks by fixing the leading unknowns (in the order of
 // solutions): a block whose solutions fit the buffer is searched once, sorted and handed out;
 // a larger one is split by the digit of its next unknown. Blocks without solutions end at
-// once, so the split costs little beyond the buffer's worth of repeated work per split.
+// once, so the split costs little beyond the buffer's worth of repeated work per split. A
+// block whose open unknowns the search decides in the order of solutions needs none of this:
+// its solutions go out as found.
 class OrderedStream {
 public:
-    OrderedStream(const Puzzle& puzzle, const SolutionCallback& onSolution,
-                  const SearchOptions& options)
-        : m_public(puzzle), m_puzzle(puzzle.body()), m_onSolution(onSolution), m_options(options),
+    OrderedStream(const Puzzle& puzzle, const BatchCallback& onBatch, const SearchOptions& options)
+        : m_public(puzzle), m_puzzle(puzzle.body()), m_onBatch(onBatch), m_options(options),
           m_poller(options), m_search(m_puzzle),
           m_unknowns(static_cast<std::size_t>(puzzle.unknownCount())),
           m_bits(std::bit_width(static_cast<unsigned>(puzzle.rules().base - 1))),
           m_packed(m_unknowns * static_cast<std::size_t>(m_bits) <= 64) {
-        m_assignment.resize(m_unknowns);
+        m_out.resize(batchCapacity * m_unknowns);
     }
 
     StreamResult run() {
@@ -107,34 +108,54 @@ public:
 
 private:
     static constexpr std::size_t blockCapacity = 1 << 16;
+    static constexpr std::size_t batchCapacity = 1 << 10;
 
     // False once the whole stream has to stop.
     bool block(double start, double width) {
-        m_keys.clear();
-        m_flat.clear();
-        m_count = 0;
-        bool overflow = false;
-        const detail::FoundHook found = [&](std::span<const int> digits) {
-            if (m_count == blockCapacity) {
-                overflow = true;
-                return false;
-            }
-            store(digits);
-            return true;
-        };
         double reached = 0; // the search's own rough fraction of the block done
         const detail::PollHook poll = [&](double inner) {
             reached = inner;
             return m_poller.poll(start + width * inner, m_result.delivered);
         };
-        if (!m_search.run(m_prefix, found, poll) && !overflow) {
-            m_result.cancelled = true;
-            return false;
+        if (m_search.findsInOrder(m_prefix.size())) {
+            const detail::FoundHook found = [&](std::span<const std::uint8_t> rows,
+                                                std::size_t count) {
+                return deliver(rows.data(), count);
+            };
+            std::size_t batch = batchCapacity;
+            if (m_options.limit > 0) {
+                batch = static_cast<std::size_t>(std::min<std::int64_t>(
+                    static_cast<std::int64_t>(batch), m_options.limit - m_result.delivered));
+            }
+            return m_search.run(m_prefix, found, poll, batch) || noteCancel();
+        }
+        m_keys.clear();
+        m_flat.clear();
+        m_count = 0;
+        bool overflow = false;
+        const detail::FoundHook found = [&](std::span<const std::uint8_t> rows, std::size_t count) {
+            if (m_count + count > blockCapacity) {
+                overflow = true;
+                return false;
+            }
+            store(rows.data(), count);
+            return true;
+        };
+        if (!m_search.run(m_prefix, found, poll, batchCapacity) && !overflow) {
+            return noteCancel();
         }
         if (overflow) {
             return split(start, width, splitLevels(reached));
         }
         return emitBlock();
+    }
+
+    // The search stopped: by a hook of ours that said why, or by the cancel flag.
+    bool noteCancel() {
+        if (!m_result.stoppedEarly && !m_result.limitReached) {
+            m_result.cancelled = true;
+        }
+        return false;
     }
 
     // How many more leading unknowns to fix so that each part is likely to fit the buffer,
@@ -192,34 +213,45 @@ private:
         return true;
     }
 
-    void store(std::span<const int> digits) {
+    void store(const std::uint8_t* rows, std::size_t count) {
         if (m_packed) {
-            std::uint64_t key = 0;
-            for (std::size_t u = 0; u < m_unknowns; ++u) {
-                key = (key << m_bits) | static_cast<std::uint64_t>(digits[u]);
+            for (std::size_t i = 0; i < count; ++i, rows += m_unknowns) {
+                std::uint64_t key = 0;
+                for (std::size_t u = 0; u < m_unknowns; ++u) {
+                    key = (key << m_bits) | rows[u];
+                }
+                m_keys.push_back(key);
             }
-            m_keys.push_back(key);
         } else {
-            for (std::size_t u = 0; u < m_unknowns; ++u) {
-                m_flat.push_back(static_cast<std::uint8_t>(digits[u]));
-            }
+            m_flat.insert(m_flat.end(), rows, rows + count * m_unknowns);
         }
-        ++m_count;
+        m_count += count;
     }
 
     bool emitBlock() {
+        std::size_t pending = 0; // rows of m_out filled
+        const auto row = [&] { return m_out.data() + pending * m_unknowns; };
+        const auto next = [&] {
+            if (++pending < batchCapacity) {
+                return true;
+            }
+            pending = 0;
+            return deliver(m_out.data(), batchCapacity);
+        };
         if (m_packed) {
             sortKeys();
+            const std::uint64_t mask = (std::uint64_t{1} << m_bits) - 1;
             for (std::uint64_t key : m_keys) {
+                std::uint8_t* digits = row();
                 for (std::size_t u = m_unknowns; u-- > 0;) {
-                    m_assignment[u] = static_cast<std::uint8_t>(key & ((1U << m_bits) - 1));
+                    digits[u] = static_cast<std::uint8_t>(key & mask);
                     key >>= m_bits;
                 }
-                if (!emit()) {
+                if (!next()) {
                     return false;
                 }
             }
-            return true;
+            return pending == 0 || deliver(m_out.data(), pending);
         }
         std::vector<std::size_t> order(m_count);
         std::iota(order.begin(), order.end(), std::size_t{0});
@@ -230,12 +262,12 @@ private:
                                                 flat + b * n + n);
         });
         for (std::size_t index : order) {
-            std::copy(flat + index * n, flat + index * n + n, m_assignment.begin());
-            if (!emit()) {
+            std::copy(flat + index * n, flat + index * n + n, row());
+            if (!next()) {
                 return false;
             }
         }
-        return true;
+        return pending == 0 || deliver(m_out.data(), pending);
     }
 
     // Least significant digit first, a byte at a time over the bits keys use: linear in the
@@ -259,10 +291,16 @@ private:
         }
     }
 
-    bool emit() {
-        const FoundSolution found{m_public, m_assignment, m_result.delivered + 1};
-        const bool more = m_onSolution(found);
-        ++m_result.delivered;
+    // Hands `count` rows in the order of solutions to the callback, no further than the limit.
+    bool deliver(const std::uint8_t* rows, std::size_t count) {
+        if (m_options.limit > 0) {
+            count = static_cast<std::size_t>(std::min<std::int64_t>(
+                static_cast<std::int64_t>(count), m_options.limit - m_result.delivered));
+        }
+        const SolutionBatch batch{m_public, std::span<const std::uint8_t>(rows, count * m_unknowns),
+                                  count, m_unknowns, m_result.delivered + 1};
+        const bool more = m_onBatch(batch);
+        m_result.delivered += static_cast<std::int64_t>(count);
         if (!more) {
             m_result.stoppedEarly = true;
             return false;
@@ -280,7 +318,7 @@ private:
 
     const Puzzle& m_public;
     const CompiledPuzzle& m_puzzle;
-    const SolutionCallback& m_onSolution;
+    const BatchCallback& m_onBatch;
     const SearchOptions& m_options;
     Poller m_poller;
     DigitSearch m_search;
@@ -292,30 +330,58 @@ private:
     std::vector<std::uint64_t> m_scratch; // the other half of the radix sort
     std::vector<std::uint8_t> m_flat;     // or a digit per unknown each
     std::size_t m_count = 0;              // solutions in the block
-    Assignment m_assignment;
+    std::vector<std::uint8_t> m_out;      // a batch of sorted solutions on its way out
     StreamResult m_result;
 };
 
 } // namespace
 
+StreamResult forEachSolutionBatch(const Puzzle& puzzle, const BatchCallback& onBatch,
+                                  const SearchOptions& options) {
+    return OrderedStream(puzzle, onBatch, options).run();
+}
+
 StreamResult forEachSolution(const Puzzle& puzzle, const SolutionCallback& onSolution,
                              const SearchOptions& options) {
-    return OrderedStream(puzzle, onSolution, options).run();
+    std::int64_t handed = 0;
+    StreamResult result = forEachSolutionBatch(
+        puzzle,
+        [&](const SolutionBatch& batch) {
+            for (std::size_t i = 0; i < batch.size; ++i) {
+                ++handed;
+                if (!onSolution({puzzle, batch[i], handed})) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        options);
+    // A callback that stops mid-batch has not seen the rest of it.
+    result.delivered = handed;
+    return result;
 }
 
 CountResult countSolutions(const Puzzle& puzzle, std::int64_t limit, const SearchOptions& options) {
     CountResult result;
     Poller poller(options);
     DigitSearch search(puzzle.body());
-    const detail::FoundHook found = [&](std::span<const int>) {
-        ++result.count;
+    const detail::FoundHook found = [&](std::span<const std::uint8_t>, std::size_t count) {
+        result.count += static_cast<std::int64_t>(count);
         result.limitReached = limit > 0 && result.count >= limit;
+        if (result.limitReached) {
+            result.count = limit;
+        }
         return !result.limitReached;
     };
     const detail::PollHook poll = [&](double fraction) {
         return poller.poll(fraction, result.count);
     };
-    if (search.run({}, found, poll)) {
+    // A batch as large as a usual limit (2, or the live verdict's 10,000), so that the search
+    // stops as soon as the limit is reached.
+    constexpr std::int64_t plainBatch = 1 << 10;
+    constexpr std::int64_t largestBatch = 1 << 16;
+    const std::int64_t batch = limit > 0 ? std::min(limit, largestBatch) : plainBatch;
+    if (search.run({}, found, poll, static_cast<std::size_t>(batch))) {
         poller.finish(result.count);
     } else {
         result.cancelled = !result.limitReached;

@@ -125,6 +125,21 @@ struct FoundSolution {
 // Returns false to stop the search.
 using SolutionCallback = std::function<bool(const FoundSolution&)>;
 
+// Solutions handed over together, in the order of solutions; valid only during the callback.
+// A caller that handles millions of them saves a call per solution.
+struct SolutionBatch {
+    const Puzzle& puzzle;
+    std::span<const std::uint8_t> digits; // size × width digits, one solution after another
+    std::size_t size;                     // solutions
+    std::size_t width;                    // digits of one solution: puzzle.unknownCount()
+    std::int64_t firstNumber;             // position of the first in the order of solutions
+
+    AssignmentView operator[](std::size_t i) const { return digits.subspan(i * width, width); }
+};
+
+// Returns false to stop the search after this batch.
+using BatchCallback = std::function<bool(const SolutionBatch&)>;
+
 struct StreamResult {
     std::int64_t delivered = 0; // solutions handed to the callback
     bool stoppedEarly = false;  // the callback asked to stop
@@ -136,6 +151,10 @@ struct StreamResult {
 // does not grow with the number of solutions. Whatever the callback throws passes out.
 StreamResult forEachSolution(const Puzzle& puzzle, const SolutionCallback& onSolution,
                              const SearchOptions& options = {});
+// The same, several solutions a call. A batch never goes past options.limit; delivered counts
+// every solution of every batch handed over.
+StreamResult forEachSolutionBatch(const Puzzle& puzzle, const BatchCallback& onBatch,
+                                  const SearchOptions& options = {});
 
 struct CountResult {
     std::int64_t count = 0;    // solutions found; never more than the limit

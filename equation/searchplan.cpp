@@ -221,6 +221,22 @@ void compileSearchPlan(CompiledPuzzle& puzzle) {
     }
     const int unknownCount = puzzle.symbolCount + puzzle.hiddenCount;
 
+    // An unknown whose digit no equation reads (it cancels out, as in AB + C = C + AB) only
+    // has to differ from the others: deciding it early would repeat the work below it once per
+    // digit, so it waits until the end.
+    std::vector<bool> read(static_cast<std::size_t>(unknownCount), false);
+    for (const Equation& equation : puzzle.equations) {
+        if (equation.linear) {
+            for (const LinearTerm& term : equation.form.terms) {
+                read[static_cast<std::size_t>(term.unknown)] = true;
+            }
+        } else {
+            for (int u : equation.unknowns) {
+                read[static_cast<std::size_t>(u)] = true;
+            }
+        }
+    }
+
     // The deciding order: column by column, equation by equation, word by word.
     std::vector<int> stepOf(static_cast<std::size_t>(unknownCount), -1);
     std::size_t columns = 0;
@@ -231,7 +247,8 @@ void compileSearchPlan(CompiledPuzzle& puzzle) {
         for (const Equation& equation : puzzle.equations) {
             for (int w : equation.words) {
                 const auto& cells = puzzle.words[static_cast<std::size_t>(w)].cells;
-                if (column >= cells.size() || isFixed(cells[column])) {
+                if (column >= cells.size() || isFixed(cells[column]) ||
+                    !read[static_cast<std::size_t>(cells[column])]) {
                     continue;
                 }
                 int& step = stepOf[static_cast<std::size_t>(cells[column])];
@@ -242,8 +259,10 @@ void compileSearchPlan(CompiledPuzzle& puzzle) {
             }
         }
     }
-    // An unknown in no equation (a layout's multiplier always reaches them through the partial
-    // products, so only for completeness): decided last, unchecked.
+    // Then the unknowns no equation reads, in the order of solutions: when they are all there
+    // is, the search finds the solutions in order. An unknown in no equation at all would land
+    // here too (a layout's multiplier always reaches its digits through the partial products,
+    // so only for completeness).
     for (int u = 0; u < unknownCount; ++u) {
         if (stepOf[static_cast<std::size_t>(u)] < 0) {
             stepOf[static_cast<std::size_t>(u)] = static_cast<int>(puzzle.plan.size());

@@ -234,5 +234,21 @@ TEST(EquationReference, GeneratedLayoutsAgreeInOrder) {
     }
 }
 
+// Symbols whose digits cancel out are left to the end of the search, which then finds the
+// solutions in order where nothing else is open: beside symbols that are checked, before them,
+// after them and in between, with hidden digits and in another base.
+TEST(EquationReference, SymbolsThatCancelOutAgreeInOrder) {
+    const std::vector<Generated> cases = {
+        {{"AB + C = C + AB", "D + E = FG"}, {8, false}},
+        {{"A + B = C", "DE - ED = ED - DE"}, {10, true}},
+        {{"A + BC = BC + D", "E - F = C"}, {8, false}},
+        {{"AB + ? = ? + AB", "C * ? = D"}, {8, true}},
+        {{"ABC + DE = DE + ABC"}, {8, false}},
+    };
+    for (const Generated& generated : cases) {
+        expectAgreement(generated);
+    }
+}
+
 } // namespace
 } // namespace veltrum::equation

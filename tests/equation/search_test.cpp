@@ -134,23 +134,65 @@ TEST(EquationSearch, LayoutRowsShowTheFilledColumnLayout) {
     EXPECT_EQ(rows[0], expected);
 }
 
-// More solutions than the search keeps at once: they must still come in order, each once.
+// More solutions than the search keeps at once: they must still come in order, each once,
+// whether the search decides the symbols in that order (the digits cancel out) or from the
+// units up (it must sort them).
 TEST(EquationSearch, ManySolutionsStreamInOrder) {
-    const Puzzle puzzle = parsed({"ABCDEF - ABCDEF = 0"});
-    std::int64_t count = 0;
-    Assignment previous;
-    bool ascending = true;
-    const StreamResult result = forEachSolution(puzzle, [&](const FoundSolution& found) {
-        Assignment current(found.digits.begin(), found.digits.end());
-        ascending = ascending && (count == 0 || previous < current) && found.number == count + 1;
-        previous = std::move(current);
-        ++count;
-        return true;
-    });
-    EXPECT_TRUE(ascending);
-    EXPECT_EQ(count, 9 * 9 * 8 * 7 * 6 * 5);
-    EXPECT_EQ(result.delivered, count);
-    EXPECT_FALSE(result.limitReached || result.stoppedEarly || result.cancelled);
+    for (const char* line : {"ABCDEF - ABCDEF = 0", "ABCDEF * 0 = 0"}) {
+        const Puzzle puzzle = parsed({line});
+        std::int64_t count = 0;
+        Assignment previous;
+        bool ascending = true;
+        const StreamResult result = forEachSolution(puzzle, [&](const FoundSolution& found) {
+            Assignment current(found.digits.begin(), found.digits.end());
+            ascending =
+                ascending && (count == 0 || previous < current) && found.number == count + 1;
+            previous = std::move(current);
+            ++count;
+            return true;
+        });
+        EXPECT_TRUE(ascending) << line;
+        EXPECT_EQ(count, 9 * 9 * 8 * 7 * 6 * 5) << line;
+        EXPECT_EQ(result.delivered, count) << line;
+        EXPECT_FALSE(result.limitReached || result.stoppedEarly || result.cancelled) << line;
+    }
+}
+
+// Batches hold the same solutions as the one-by-one stream, numbered on from batch to batch,
+// and the last stops exactly at the limit.
+TEST(EquationSearch, BatchesAreTheStreamCutIntoPieces) {
+    for (const char* line : {"ABCDE - ABCDE = 0", "ABCDE * 0 = 0"}) {
+        const Puzzle puzzle = parsed({line});
+        std::vector<Assignment> single;
+        forEachSolution(puzzle, [&](const FoundSolution& found) {
+            single.emplace_back(found.digits.begin(), found.digits.end());
+            return true;
+        });
+        for (const std::int64_t limit : {0, 1, 2500}) {
+            SearchOptions options;
+            options.limit = limit;
+            std::vector<Assignment> batched;
+            bool numbered = true;
+            const StreamResult result = forEachSolutionBatch(
+                puzzle,
+                [&](const SolutionBatch& batch) {
+                    numbered = numbered &&
+                               batch.firstNumber == static_cast<std::int64_t>(batched.size()) + 1;
+                    for (std::size_t i = 0; i < batch.size; ++i) {
+                        batched.emplace_back(batch[i].begin(), batch[i].end());
+                    }
+                    return true;
+                },
+                options);
+            const std::size_t expected =
+                limit == 0 ? single.size() : static_cast<std::size_t>(limit);
+            EXPECT_TRUE(numbered) << line << " limit " << limit;
+            EXPECT_EQ(batched, std::vector<Assignment>(single.begin(), single.begin() + expected))
+                << line << " limit " << limit;
+            EXPECT_EQ(result.delivered, static_cast<std::int64_t>(expected));
+            EXPECT_EQ(result.limitReached, limit > 0);
+        }
+    }
 }
 
 TEST(EquationSearch, LimitStopAndCancel) {
