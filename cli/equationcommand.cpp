@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace veltrum::cli {
 namespace {
@@ -89,35 +90,41 @@ bool printSolutions(const equation::Puzzle& puzzle, const EquationOptions& optio
         const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
         line.append(digits, end);
     };
+    equation::SolutionLines lines(puzzle, "\n");
     equation::SearchOptions search;
+    // With a limit, the search goes on to one more solution, to tell whether the list is whole.
+    if (options.limit > 0 && options.limit < std::numeric_limits<std::int64_t>::max()) {
+        search.limit = options.limit + 1;
+    }
     // Lines found slowly still reach a pipe soon: the search reports every 50 ms.
     search.progress = [&](const equation::Progress&) { written = written && output.flushIfHeld(); };
-    equation::forEachSolution(
+    equation::forEachSolutionBatch(
         puzzle,
-        [&](const equation::FoundSolution& found) {
-            // With a limit, the search goes on to one more solution, to tell whether the list
-            // is whole.
-            if (options.limit > 0 && found.number > options.limit) {
-                moreThanLimit = true;
-                return false;
-            }
-            line.clear();
-            if (options.json) {
-                line += "{\"solution\": ";
-                appendNumber(found.number);
-                line += ", \"assignment\": {";
-                for (std::size_t i = 0; i < keys.size(); ++i) {
-                    line += i > 0 ? ", " : "";
-                    line += keys[i];
-                    appendNumber(found.digits[i]);
+        [&](const equation::SolutionBatch& batch) {
+            for (std::size_t i = 0; i < batch.size && written; ++i) {
+                const std::int64_t number = batch.firstNumber + static_cast<std::int64_t>(i);
+                if (options.limit > 0 && number > options.limit) {
+                    moreThanLimit = true;
+                    return false;
                 }
-                line += "}}\n";
-            } else {
-                equation::appendSolutionLine(line, puzzle, found.digits);
-                line += '\n';
+                const equation::AssignmentView digits = batch[i];
+                if (options.json) {
+                    line.clear();
+                    line += "{\"solution\": ";
+                    appendNumber(number);
+                    line += ", \"assignment\": {";
+                    for (std::size_t u = 0; u < keys.size(); ++u) {
+                        line += u > 0 ? ", " : "";
+                        line += keys[u];
+                        appendNumber(digits[u]);
+                    }
+                    line += "}}\n";
+                    written = output.append(line);
+                } else {
+                    written = output.append(lines.line(digits));
+                }
+                ++printed;
             }
-            ++printed;
-            written = written && output.append(line);
             return written;
         },
         search);

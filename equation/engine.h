@@ -30,6 +30,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veltrum::equation {
@@ -192,6 +193,22 @@ std::string solutionLine(const Puzzle& puzzle, AssignmentView digits);
 std::string statusLine(std::int64_t count, bool limitReached);
 // The same appended to `line`: a caller that prints millions of solutions reuses one buffer.
 void appendSolutionLine(std::string& line, const Puzzle& puzzle, AssignmentView digits);
+
+// Solution lines one after another, each as appendSolutionLine writes it followed by lineEnd,
+// for a caller that prints millions: the line is kept from one call to the next and only the
+// digits that changed are written into it, which for solutions in order is a few a line.
+class SolutionLines {
+public:
+    explicit SolutionLines(const Puzzle& puzzle, std::string_view lineEnd = {});
+    // Valid until the next call.
+    std::string_view line(AssignmentView digits);
+
+private:
+    std::string m_line;
+    std::vector<std::size_t> m_places;    // where the unknowns' digits stand in m_line
+    std::vector<std::size_t> m_placesEnd; // unknown u's: m_places[m_placesEnd[u - 1] .. [u])
+    Assignment m_shown;                   // the digits m_line shows
+};
 
 // One solution as it would be printed (code page 932), for a fixed-pitch view. A layout: its
 // rows right-aligned with each partial product shifted by its place, the multiplier row led

@@ -6,6 +6,7 @@
 #include "solver/messages.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace veltrum::equation {
 namespace {
@@ -17,13 +18,28 @@ char digitChar(int digit) {
     return static_cast<char>(digit < 10 ? '0' + digit : 'A' + (digit - 10));
 }
 
-void appendWordDigits(std::string& text, const CompiledPuzzle& puzzle, int word,
-                      AssignmentView digits) {
+// Appends a word's cells from the leading one, each by cellText(text, cell).
+template <typename CellText>
+void appendWord(std::string& text, const CompiledPuzzle& puzzle, int word, CellText& cellText) {
     const auto& cells = puzzle.words[static_cast<std::size_t>(word)].cells;
     for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {
-        text.push_back(digitChar(detail::isFixed(*cell) ? detail::fixedDigit(*cell)
-                                                        : digits[static_cast<std::size_t>(*cell)]));
+        cellText(text, *cell);
     }
+}
+
+// The digit of a cell, given the digits of the unknowns.
+struct DigitOfCell {
+    AssignmentView digits;
+    void operator()(std::string& text, detail::Cell cell) const {
+        text.push_back(digitChar(detail::isFixed(cell) ? detail::fixedDigit(cell)
+                                                       : digits[static_cast<std::size_t>(cell)]));
+    }
+};
+
+void appendWordDigits(std::string& text, const CompiledPuzzle& puzzle, int word,
+                      AssignmentView digits) {
+    DigitOfCell cellText{digits};
+    appendWord(text, puzzle, word, cellText);
 }
 
 std::string wordDigits(const CompiledPuzzle& puzzle, int word, AssignmentView digits) {
@@ -32,12 +48,13 @@ std::string wordDigits(const CompiledPuzzle& puzzle, int word, AssignmentView di
     return text;
 }
 
-void appendEquationText(std::string& text, const CompiledPuzzle& puzzle,
-                        const std::vector<LineItem>& items, AssignmentView digits) {
+template <typename CellText>
+void appendEquation(std::string& text, const CompiledPuzzle& puzzle,
+                    const std::vector<LineItem>& items, CellText& cellText) {
     for (const LineItem& item : items) {
         switch (item.kind) {
         case LineItem::WordItem:
-            appendWordDigits(text, puzzle, item.word, digits);
+            appendWord(text, puzzle, item.word, cellText);
             break;
         case LineItem::OperatorItem:
             text += ' ';
@@ -57,8 +74,35 @@ void appendEquationText(std::string& text, const CompiledPuzzle& puzzle,
 std::string equationText(const CompiledPuzzle& puzzle, const std::vector<LineItem>& items,
                          AssignmentView digits) {
     std::string text;
-    appendEquationText(text, puzzle, items, digits);
+    DigitOfCell cellText{digits};
+    appendEquation(text, puzzle, items, cellText);
     return text;
+}
+
+// A solution's line, each cell written by cellText(line, cell).
+template <typename CellText>
+void appendLine(std::string& line, const CompiledPuzzle& body, CellText& cellText) {
+    if (body.layout) {
+        const detail::LayoutRows& rows = body.layoutRows;
+        appendWord(line, body, rows.multiplicand, cellText);
+        line += " ; ";
+        line += text::times;
+        line += ' ';
+        appendWord(line, body, rows.multiplier, cellText);
+        for (const int partial : rows.partials) {
+            line += " ; ";
+            appendWord(line, body, partial, cellText);
+        }
+        line += " ; ";
+        appendWord(line, body, rows.product, cellText);
+        return;
+    }
+    for (std::size_t i = 0; i < body.lines.size(); ++i) {
+        if (i > 0) {
+            line += " ; ";
+        }
+        appendEquation(line, body, body.lines[i], cellText);
+    }
 }
 
 // The layout's rows as numbers, top to bottom, with how far each is shifted left.
@@ -82,28 +126,44 @@ std::vector<LayoutNumber> layoutNumbers(const CompiledPuzzle& puzzle, Assignment
 } // namespace
 
 void appendSolutionLine(std::string& line, const Puzzle& puzzle, AssignmentView digits) {
-    const CompiledPuzzle& body = puzzle.body();
-    if (body.layout) {
-        const detail::LayoutRows& rows = body.layoutRows;
-        appendWordDigits(line, body, rows.multiplicand, digits);
-        line += " ; ";
-        line += text::times;
-        line += ' ';
-        appendWordDigits(line, body, rows.multiplier, digits);
-        for (const int partial : rows.partials) {
-            line += " ; ";
-            appendWordDigits(line, body, partial, digits);
+    DigitOfCell cellText{digits};
+    appendLine(line, puzzle.body(), cellText);
+}
+
+SolutionLines::SolutionLines(const Puzzle& puzzle, std::string_view lineEnd)
+    : m_shown(static_cast<std::size_t>(puzzle.unknownCount()), 0) {
+    // The line of all zeros, noting where each unknown's digit went.
+    std::vector<std::vector<std::size_t>> places(m_shown.size());
+    const auto cellText = [&](std::string& text, detail::Cell cell) {
+        if (detail::isFixed(cell)) {
+            text.push_back(digitChar(detail::fixedDigit(cell)));
+            return;
         }
-        line += " ; ";
-        appendWordDigits(line, body, rows.product, digits);
-        return;
+        places[static_cast<std::size_t>(cell)].push_back(text.size());
+        text.push_back('0');
+    };
+    appendLine(m_line, puzzle.body(), cellText);
+    m_line += lineEnd;
+    for (const auto& at : places) {
+        m_places.insert(m_places.end(), at.begin(), at.end());
+        m_placesEnd.push_back(m_places.size());
     }
-    for (std::size_t i = 0; i < body.lines.size(); ++i) {
-        if (i > 0) {
-            line += " ; ";
+}
+
+std::string_view SolutionLines::line(AssignmentView digits) {
+    std::size_t begin = 0;
+    for (std::size_t u = 0; u < m_shown.size(); ++u) {
+        const std::size_t end = m_placesEnd[u];
+        if (digits[u] != m_shown[u]) {
+            m_shown[u] = digits[u];
+            const char digit = digitChar(digits[u]);
+            for (std::size_t i = begin; i < end; ++i) {
+                m_line[m_places[i]] = digit;
+            }
         }
-        appendEquationText(line, body, body.lines[i], digits);
+        begin = end;
     }
+    return m_line;
 }
 
 std::string solutionLine(const Puzzle& puzzle, AssignmentView digits) {

@@ -59,6 +59,19 @@ TEST_P(KnownAnswers, SolutionsInOrder) {
     }
     EXPECT_EQ(allLines(puzzle), expected);
     EXPECT_EQ(countSolutions(puzzle, 0).count, static_cast<std::int64_t>(c.solutions.size()));
+
+    // The same lines with only the changed digits written over the previous one, in order and
+    // backwards.
+    std::vector<Assignment> solutions;
+    forEachSolution(puzzle, [&](const FoundSolution& found) {
+        solutions.emplace_back(found.digits.begin(), found.digits.end());
+        return true;
+    });
+    SolutionLines patched(puzzle, "\n");
+    for (std::size_t i = 0; i < 2 * solutions.size(); ++i) {
+        const std::size_t at = i < solutions.size() ? i : 2 * solutions.size() - 1 - i;
+        ASSERT_EQ(patched.line(solutions[at]), expected[at] + "\n") << "solution " << at + 1;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
