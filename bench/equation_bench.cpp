@@ -55,6 +55,20 @@ void stream(benchmark::State& state, const eq::Puzzle& puzzle) {
     state.counters["solutions"] = static_cast<double>(count);
 }
 
+// The same, several solutions a call, as a listing of millions of them takes them.
+void streamBatches(benchmark::State& state, const eq::Puzzle& puzzle) {
+    std::int64_t count = 0;
+    for (auto _ : state) {
+        count = 0;
+        eq::forEachSolutionBatch(puzzle, [&](const eq::SolutionBatch& batch) {
+            benchmark::DoNotOptimize(batch.digits.data());
+            count += static_cast<std::int64_t>(batch.size);
+            return true;
+        });
+    }
+    state.counters["solutions"] = static_cast<double>(count);
+}
+
 // The worst case counted, without the order of solutions: what the ordering costs.
 void count(benchmark::State& state, const eq::Puzzle& puzzle) {
     std::int64_t found = 0;
@@ -149,21 +163,30 @@ public:
                         engine->second * 1e3, cpu * 1e3, plain->second * 1e3,
                         plain->second / engine->second);
         }
-        // The worst case beside the addition engine's, per solution, and beside its own count.
+        // The worst case beside the addition engine's, per solution, and beside its own count,
+        // in processor time: the wall clock on a shared machine says more about the others.
         const std::string worst = "engine/TenFreeSymbolsWeakEquation";
+        const std::string batches = "batches/TenFreeSymbolsWeakEquation";
         const std::string addition = "addition/AllPermutations";
         const std::string counted = "count/TenFreeSymbolsWeakEquation";
-        if (m_seconds.count(worst) != 0 && m_seconds.count(addition) != 0 &&
-            m_solutions[addition] > 0 && m_solutions[worst] > 0) {
-            const double perWorst = m_seconds[worst] / m_solutions[worst];
-            const double perAddition = m_seconds[addition] / m_solutions[addition];
-            std::printf("\nworst case per solution: %.1f ns; the addition engine's "
-                        "ABCDEFGHIJ 0 ABCDEFGHIJ: %.1f ns; ratio %.2f\n",
-                        perWorst * 1e9, perAddition * 1e9, perWorst / perAddition);
-        }
-        if (m_seconds.count(worst) != 0 && m_seconds.count(counted) != 0) {
-            std::printf("worst case streamed in order / counted: %.2f\n",
-                        m_seconds[worst] / m_seconds[counted]);
+        for (const std::string& streamed : {worst, batches}) {
+            if (m_cpuSeconds.count(streamed) == 0) {
+                continue;
+            }
+            std::printf("\n%s: all %.0f solutions in order, %.1f ms CPU\n", streamed.c_str(),
+                        m_solutions[streamed], m_cpuSeconds[streamed] * 1e3);
+            if (m_cpuSeconds.count(addition) != 0 && m_solutions[addition] > 0 &&
+                m_solutions[streamed] > 0) {
+                const double perWorst = m_cpuSeconds[streamed] / m_solutions[streamed];
+                const double perAddition = m_cpuSeconds[addition] / m_solutions[addition];
+                std::printf("  per solution %.1f ns; the addition engine's ABCDEFGHIJ 0 "
+                            "ABCDEFGHIJ: %.1f ns; ratio %.2f\n",
+                            perWorst * 1e9, perAddition * 1e9, perWorst / perAddition);
+            }
+            if (m_cpuSeconds.count(counted) != 0) {
+                std::printf("  streamed in order / counted: %.2f\n",
+                            m_cpuSeconds[streamed] / m_cpuSeconds[counted]);
+            }
         }
     }
 
@@ -188,6 +211,8 @@ int main(int argc, char** argv) {
         }
     }
     const eq::Puzzle worst = parse({"ABCDE + FGHIJ = FGHIJ + ABCDE"}, {10, true});
+    benchmark::RegisterBenchmark("batches/TenFreeSymbolsWeakEquation", streamBatches, worst)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("count/TenFreeSymbolsWeakEquation", count, worst)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("addition/AllPermutations", additionAllPermutations)
