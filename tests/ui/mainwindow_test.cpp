@@ -95,7 +95,23 @@ struct ClientPicture {
     }
     bool plain(int x, int y) const { return at(x, y) == (background & RGB_MASK); }
     // Glyphs, not the light grey of frames and borders.
-    bool ink(int x, int y) const { return qGray(at(x, y)) < 160; }
+    static bool ink(QRgb pixel) { return qGray(pixel) < 160; }
+    bool ink(int x, int y) const { return ink(at(x, y)); }
+    // The rows of device pixels with glyphs in them, from the logical rows top to bottom and
+    // columns left to right.
+    QList<int> inkRowsOnScreen(int top, int bottom, int left, int right) const {
+        const int ratio = qRound(scale);
+        QList<int> rows;
+        for (int y = top * ratio; y < (bottom + 1) * ratio; ++y) {
+            for (int x = left * ratio; x < (right + 1) * ratio; ++x) {
+                if (ink(image.pixel(x, y))) {
+                    rows << y;
+                    break;
+                }
+            }
+        }
+        return rows;
+    }
 
     // First pixel unlike the background from start in steps of step (x and y), or -1.
     int firstDrawn(QPoint start, QPoint step, int count) const {
@@ -814,8 +830,8 @@ void MainWindowTest::outputModeItemsInsideTheirFrame() {
              qPrintable(QStringLiteral("ink to %1, outline at %2").arg(inkEnd).arg(box.right())));
 }
 
-// The headings between the memos keep their glyphs a row clear of the memo above and two rows
-// clear of the memo they head.
+// The headings between the memos keep their glyphs a row of the screen's pixels clear of the
+// memo above and two rows clear of the memo they head.
 void MainWindowTest::headingsClearOfTheirMemos_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("memoAbove");
@@ -830,27 +846,23 @@ void MainWindowTest::headingsClearOfTheirMemos() {
     QFETCH(int, memoBelow);
     FormDriver driver;
     const QRect heading = driver.find<QLabel>(label)->geometry();
+    const ClientPicture picture(driver);
+    const int ratio = qRound(picture.scale);
     const int top = driver.memo(memoAbove)->geometry().bottom() + 1;
     const int bottom = driver.memo(memoBelow)->geometry().top() - 1;
-    const ClientPicture picture(driver);
+    const QList<int> inkRows =
+        picture.inkRowsOnScreen(top, bottom, heading.left(), heading.right());
 
-    QList<int> inkRows;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = heading.left(); x <= heading.right(); ++x) {
-            if (picture.ink(x, y)) {
-                inkRows << y;
-                break;
-            }
-        }
-    }
     QVERIFY(!inkRows.isEmpty());
+    const int firstFree = top * ratio;
+    const int lastFree = (bottom + 1) * ratio - 1;
     const QString rows = QStringLiteral("glyphs in rows %1 to %2, free rows %3 to %4")
                              .arg(inkRows.first())
                              .arg(inkRows.last())
-                             .arg(top)
-                             .arg(bottom);
-    QVERIFY2(inkRows.first() >= top + 1, qPrintable(rows));
-    QVERIFY2(inkRows.last() <= bottom - 2, qPrintable(rows));
+                             .arg(firstFree)
+                             .arg(lastFree);
+    QVERIFY2(inkRows.first() >= firstFree + 1, qPrintable(rows));
+    QVERIFY2(inkRows.last() <= lastFree - 2, qPrintable(rows));
 }
 
 void MainWindowTest::tabOrder() {
