@@ -1,6 +1,7 @@
 #include "equationsearch.h"
 
 #include "digitcode.h"
+#include "poweroftendivisor.h"
 #include "suffixequation.h"
 
 #include <algorithm>
@@ -13,37 +14,6 @@ namespace {
 
 // The cancel flag is read once every 4096 assignments: a few microseconds apart.
 constexpr std::int64_t cancelPollMask = 4095;
-
-// Divisibility by a fixed power of ten without a division, which would cost more than all
-// the rest of a search step: n is a multiple of d = m * 2^k (m odd) exactly when n times the
-// inverse of m modulo 2^64, rotated right by k bits, is at most (2^64 - 1) / d.
-class PowerOfTenDivisor {
-public:
-    PowerOfTenDivisor() = default; // divides by 1
-    explicit PowerOfTenDivisor(std::int64_t power) {
-        std::uint64_t odd = static_cast<std::uint64_t>(power);
-        while ((odd & 1) == 0) {
-            odd >>= 1;
-            ++m_shift;
-        }
-        m_inverse = odd; // right in the lowest 3 bits; each step doubles that
-        for (int i = 0; i < 5; ++i) {
-            m_inverse *= 2 - odd * m_inverse;
-        }
-        m_limit = ~std::uint64_t{0} / static_cast<std::uint64_t>(power);
-    }
-
-    bool divides(std::int64_t n) const {
-        const std::uint64_t magnitude = n < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(n)
-                                              : static_cast<std::uint64_t>(n);
-        return std::rotr(magnitude * m_inverse, m_shift) <= m_limit;
-    }
-
-private:
-    std::uint64_t m_inverse = 1;
-    int m_shift = 0;
-    std::uint64_t m_limit = ~std::uint64_t{0};
-};
 
 class EquationSearch {
 public:

@@ -5,7 +5,9 @@
 // adds 10^k for every place k (counted from the units) it takes in an addend and subtracts
 // 10^k for every place in the sum. Searching the letters from the largest weight down, the
 // letters still open can only move the total within a bound that shrinks tenfold with every
-// place, so most tries fail within a few letters; the last letter is solved, not tried.
+// place, so most tries fail within a few letters. Once the letters left all have weights that
+// are multiples of 10^k, the total so far must be one too. The last letter is solved, not
+// tried.
 #pragma once
 
 #include "puzzlegrid.h"
@@ -27,6 +29,7 @@ inline constexpr int maxEquationPlaces = 17;
 struct QuickCount {
     int solutions = 0; // 0, 1, or 2 for two or more
     std::int64_t nodes = 0;
+    std::array<int, maxLetters> digit{}; // of each letter in the first solution found
 };
 
 // Counts the assignments of distinct digits that solve the equation, stopping at two.

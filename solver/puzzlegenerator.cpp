@@ -136,6 +136,8 @@ struct CompiledWord {
     std::array<int, maxLetters> letter{};
     std::array<std::int64_t, maxLetters> weight{}; // sum of 10^place over the letter's places
     int letterCount = 0;
+    // Each character's entry in `letter`, leading character first.
+    std::array<std::int8_t, maxLineBytes> charLetter{};
 };
 
 // The letters of a partial puzzle: at most maxLetters run letter numbers.
@@ -206,6 +208,7 @@ private:
                 if (i == compiled.letterCount) {
                     compiled.letter[compiled.letterCount++] = l;
                 }
+                compiled.charLetter[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(i);
                 if (fits) {
                     compiled.weight[i] += place;
                     place *= 10;
@@ -287,15 +290,19 @@ private:
                 if (!all.add(m_compiled[s], m_masksExact)) {
                     continue;
                 }
-                if (length <= maxEquationPlaces && quickCount(addends, s, all) != 1) {
+                if (length > maxEquationPlaces) {
+                    confirm(addends, s, nullptr);
                     continue;
                 }
-                confirm(addends, s);
+                const QuickCount quick = quickCount(addends, s, all);
+                if (quick.solutions == 1) {
+                    confirm(addends, s, &all, &quick);
+                }
             }
         }
     }
 
-    int quickCount(const std::vector<int>& addends, int sum, const LetterUnion& letters) {
+    QuickCount quickCount(const std::vector<int>& addends, int sum, const LetterUnion& letters) {
         LetterEquation equation;
         equation.letterCount = letters.count;
         const auto local = [&](int l) {
@@ -313,11 +320,29 @@ private:
             addWord(m_compiled[a], 1);
         }
         addWord(m_compiled[sum], -1);
-        return countUpToTwo(equation).solutions;
+        return countUpToTwo(equation);
     }
 
-    // Asks the engine, which has the last word on the count and gives the difficulty.
-    void confirm(const std::vector<int>& addends, int sum) {
+    // The digit text of a word under the quick count's solution.
+    std::string digitText(int word, const LetterUnion& letters, const QuickCount& quick) const {
+        const CompiledWord& compiled = m_compiled[static_cast<std::size_t>(word)];
+        std::string text;
+        for (int c = 0; c < compiled.chars; ++c) {
+            const int l = compiled.letter[static_cast<std::size_t>(
+                compiled.charLetter[static_cast<std::size_t>(c)])];
+            const auto local =
+                std::find(letters.letter.begin(), letters.letter.begin() + letters.count, l) -
+                letters.letter.begin();
+            text.push_back(static_cast<char>('0' + quick.digit[static_cast<std::size_t>(local)]));
+        }
+        return text;
+    }
+
+    // Asks the engine, which has the last word on the count and gives the difficulty. When
+    // the quick count found the one solution it is the engine's too (both solve the same
+    // addition), so the engine need not search a second time to hand it over.
+    void confirm(const std::vector<int>& addends, int sum, const LetterUnion* letters,
+                 const QuickCount* quick = nullptr) {
         GeneratedPuzzle puzzle;
         for (int a : addends) {
             puzzle.addends.push_back(m_words[a].text);
@@ -338,12 +363,19 @@ private:
             return;
         }
         puzzle.difficulty = count.nodesVisited;
-        forEachSolution(lines, [&](const FoundSolution& found) {
-            for (int r = 0; r < found.grid.rowCount; ++r) {
-                puzzle.solution.push_back(rowDigitText(found.grid.rows[r], found.digits));
+        if (quick != nullptr) {
+            for (int a : addends) {
+                puzzle.solution.push_back(digitText(a, *letters, *quick));
             }
-            return false;
-        });
+            puzzle.solution.push_back(digitText(sum, *letters, *quick));
+        } else {
+            forEachSolution(lines, [&](const FoundSolution& found) {
+                for (int r = 0; r < found.grid.rowCount; ++r) {
+                    puzzle.solution.push_back(rowDigitText(found.grid.rows[r], found.digits));
+                }
+                return false;
+            });
+        }
         ++m_result.found;
         if (!m_onPuzzle(puzzle)) {
             m_result.stoppedByCallback = true;
