@@ -199,8 +199,10 @@ private:
     }
     int minimumDigit(int letter) const { return std::countr_zero(m_minimumMask[letter]); }
 
-    // Enters column ci with the carry from the column before.
-    void column(std::size_t ci, int carry) {
+    // Enters column ci with the carry from the column before. Kept out of line: inlined into
+    // choose, its bound set-up and tail check bloat every level's frame of the recursion, which
+    // costs some 5 % more instructions on puzzles of many columns.
+    [[gnu::noinline]] void column(std::size_t ci, int carry) {
         if (ci == m_plan.size()) {
             if (carry == 0) {
                 record();
