@@ -17,6 +17,10 @@ enum class SumCell : std::uint8_t {
     Decides, // a letter first met here: it takes the column digit, if free and allowed
 };
 
+// Search::m_digit holds the plain digits 0 .. 9 after the letters, from this index on, so that
+// a cell's digit is one load whether the cell holds a letter or a plain digit.
+constexpr int firstPlainDigit = maxLetters + 1;
+
 struct Term {
     std::int8_t letter;
     std::int8_t coefficient; // how often the letter stands in the column's addend cells
@@ -24,9 +28,17 @@ struct Term {
 
 // One column of the addition, reduced to what the search needs.
 struct ColumnPlan {
-    int constant = 0;                   // sum of the plain digits in the addend cells
-    std::array<Term, maxLetters> known; // letters decided in earlier columns
+    // Entering the column needs something beyond the sum of its addend cells: the columns ran
+    // out, the rest is known (tailKnown), or the equation starts here (equationStart).
+    bool special = false;
+    bool past = false;           // one past the last column: the sum must leave no carry
+    bool decidesLetters = false; // some letter is first met here
+    // Where the sum cell's digit is found when it does not decide a letter: a letter number,
+    // or firstPlainDigit + the plain digit (see Search::m_digit).
+    std::int8_t sumDigitAt = 0;
+    int constant = 0; // sum of the plain digits in the addend cells
     int knownCount = 0;
+    std::array<Term, maxLetters> known; // letters decided in earlier columns
     std::array<Term, maxLetters> fresh; // letters decided here, in the order of their cells
     int freshCount = 0;
     SumCell sumCell = SumCell::Fixed;
@@ -37,13 +49,22 @@ struct ColumnPlan {
 
     // What is left of the whole addition from this column on, as one linear equation: with
     // the carry into the column, carry + boundConstant + sum of boundWeight[L] * digit(L)
-    // must come to 0. Bounding it over the undecided letters cuts branches that cannot
-    // succeed. Only kept where the weights fit comfortably in 64 bits.
+    // must come to 0. It is kept only for the last columns, where the weights fit comfortably
+    // in 64 bits (inEquation). Its value over the decided letters is carried from column to
+    // column: once a column is settled it is ten times the next column's value, so only the
+    // first of these columns sums it letter by letter (over decidedTerms).
+    bool inEquation = false;
+    bool equationStart = false;
+    // Bounding the equation over the undecided letters cuts branches that cannot succeed.
+    // Which letters are undecided on entering a column is fixed, so the least and most they
+    // can add are too.
     bool bounded = false;
+    std::int64_t entryLow = 0;
+    std::int64_t entryHigh = 0;
     std::int64_t boundConstant = 0;
     std::array<std::int64_t, maxLetters + 1> boundWeight{};
-    std::array<std::int8_t, maxLetters> boundLetters{}; // the letters of non-zero weight
-    int boundLetterCount = 0;
+    std::array<std::pair<std::int8_t, std::int64_t>, maxLetters> decidedTerms{};
+    int decidedTermCount = 0;
 
     // When every letter has been decided before this column, the rest is plain arithmetic:
     // carry + tailConstant + the weighted digits of tailTerms must be 0. 128 bits hold the
@@ -61,20 +82,16 @@ void addBounds(const PuzzleGrid& grid, Plan& plan) {
     const std::size_t columns = plan.size();
     for (std::size_t ci = columns; ci-- > 0;) {
         if (columns - ci > static_cast<std::size_t>(maxInt64EquationColumns)) {
-            break;
+            plan[ci + 1].equationStart = true;
+            return;
         }
         equation.prependColumn(grid, static_cast<int>(ci) + 1);
         ColumnPlan& column = plan[ci];
+        column.inEquation = true;
         column.boundConstant = equation.constant;
         column.boundWeight = equation.weight;
-        for (int letter = 1; letter <= grid.letterCount; ++letter) {
-            if (equation.weight[letter] != 0) {
-                column.boundLetters[column.boundLetterCount++] = static_cast<std::int8_t>(letter);
-            }
-        }
-        // With no letter left in the equation it can only say what the column digits say.
-        column.bounded = column.boundLetterCount > 0;
     }
+    plan[0].equationStart = true;
 }
 
 void addTails(const PuzzleGrid& grid, Plan& plan) {
@@ -82,7 +99,7 @@ void addTails(const PuzzleGrid& grid, Plan& plan) {
     std::size_t lastDeciding = 0;
     bool anyLetter = false;
     for (std::size_t ci = 0; ci < plan.size(); ++ci) {
-        if (plan[ci].freshCount > 0 || plan[ci].sumCell == SumCell::Decides) {
+        if (plan[ci].decidesLetters) {
             lastDeciding = ci;
             anyLetter = true;
         }
@@ -148,18 +165,177 @@ Plan compilePlan(const PuzzleGrid& grid) {
         column.solveLastFresh = column.freshCount > 0 &&
                                 (column.sumCell == SumCell::Fixed ||
                                  (column.sumCell == SumCell::Known && !freshHere[column.sumValue]));
+        column.decidesLetters = column.freshCount > 0 || column.sumCell == SumCell::Decides;
+        column.sumDigitAt = static_cast<std::int8_t>(
+            column.sumCell == SumCell::Fixed ? firstPlainDigit + column.sumValue : column.sumValue);
     }
     addBounds(grid, plan);
     addTails(grid, plan);
+    for (ColumnPlan& column : plan) {
+        column.special = column.equationStart || column.tailKnown;
+    }
+    ColumnPlan past;
+    past.special = past.past = true;
+    plan.push_back(past);
     return plan;
 }
 
 // Multiplicative inverses modulo 10 of the coefficients that have one; 0 = none.
 constexpr std::array<int, 10> inverseMod10{0, 1, 0, 7, 0, 0, 0, 3, 0, 9};
 
+// The digits t for which (coefficient * t) mod 10 equals need.
+unsigned digitsMatching(int coefficient, int need) {
+    const int c = coefficient % 10;
+    if (inverseMod10[c] != 0) {
+        return 1u << (need * inverseMod10[c] % 10);
+    }
+    unsigned mask = 0;
+    for (int t = 0; t < 10; ++t) {
+        if ((c * t) % 10 == need) {
+            mask |= 1u << t;
+        }
+    }
+    return mask;
+}
+
+// How the digits a level may try are found.
+enum class Pick : std::uint8_t {
+    Any,      // every free digit the letter allows
+    Solved,   // the last fresh letter of a column: only digits that give the column digit
+    ColumnSum // the sum cell's letter: the column digit itself
+};
+
+// What follows once a level's letter has its digit.
+enum class Then : std::uint8_t {
+    NextLevel,  // the column's next letter
+    Settle,     // the column digit must equal the sum cell's digit; then the next column
+    NextColumn, // the column is settled already
+};
+
+// One letter to decide, in the order the search decides them: a column's fresh letters in the
+// order of their cells, then its sum cell's letter if that is first met there.
+struct Level {
+    std::int8_t letter = 0;
+    std::int8_t coefficient = 0; // in the column's addend cells; 0 for the sum cell's letter
+    Pick pick = Pick::Any;
+    Then then = Then::NextLevel;
+    std::int8_t sumDigitAt = 0; // the column's sum cell, as in ColumnPlan
+    bool checked = false;       // the letter's digit must keep the equation reachable
+    std::uint16_t column = 0;
+    unsigned allowed = 0x3FF; // digits the letter may take at all
+    // The letter's weight in its column's equation (0 outside it), and, when `checked`, the
+    // least and most that the letters still undecided after it can add.
+    std::int64_t weight = 0;
+    std::int64_t lowAfter = 0;
+    std::int64_t highAfter = 0;
+    // Pick::Solved: the digits t with (coefficient * t) mod 10 == need, by need.
+    std::array<unsigned, 10> matching{};
+};
+
+using Levels = std::vector<Level>;
+
+// Lays the letters' decisions out one after the other and fills in the columns' fixed bounds.
+Levels compileLevels(Plan& plan, std::span<const unsigned> allowed) {
+    // Least and most that letter can contribute with weight w, digits from its minimum to 9.
+    const auto lowest = [&](int letter, std::int64_t w) {
+        return w > 0 ? w * std::countr_zero(allowed[letter]) : w * 9;
+    };
+    const auto highest = [&](int letter, std::int64_t w) {
+        return w > 0 ? w * 9 : w * std::countr_zero(allowed[letter]);
+    };
+    Levels levels;
+    std::array<bool, maxLetters + 1> decided{};
+    for (ColumnPlan& column : plan) {
+        if (column.past) {
+            break;
+        }
+        const auto& weight = column.boundWeight;
+        std::int64_t low = 0;
+        std::int64_t high = 0;
+        for (int letter = 1; letter <= maxLetters; ++letter) {
+            if (weight[letter] == 0) {
+                continue;
+            }
+            if (decided[letter]) {
+                column.decidedTerms[column.decidedTermCount++] = {static_cast<std::int8_t>(letter),
+                                                                  weight[letter]};
+            } else {
+                low += lowest(letter, weight[letter]);
+                high += highest(letter, weight[letter]);
+            }
+        }
+        // With no letter left in the equation it can only say what the column digits say.
+        column.bounded = column.inEquation && std::any_of(weight.begin(), weight.end(),
+                                                          [](std::int64_t w) { return w != 0; });
+        column.entryLow = low;
+        column.entryHigh = high;
+        const auto index = static_cast<std::uint16_t>(&column - plan.data());
+        for (int k = 0; k < column.freshCount; ++k) {
+            const Term term = column.fresh[k];
+            Level level;
+            level.letter = term.letter;
+            level.coefficient = term.coefficient;
+            level.column = index;
+            level.sumDigitAt = column.sumDigitAt;
+            level.allowed = allowed[term.letter];
+            level.weight = weight[term.letter];
+            level.checked = column.bounded;
+            low -= lowest(term.letter, level.weight);
+            high -= highest(term.letter, level.weight);
+            level.lowAfter = low;
+            level.highAfter = high;
+            const bool last = k + 1 == column.freshCount;
+            if (last && column.solveLastFresh) {
+                level.pick = Pick::Solved;
+                for (int need = 0; need < 10; ++need) {
+                    level.matching[need] = digitsMatching(term.coefficient, need);
+                }
+                level.then = Then::NextColumn;
+            } else if (!last || column.sumCell == SumCell::Decides) {
+                level.then = Then::NextLevel;
+            } else {
+                level.then = Then::Settle;
+            }
+            decided[term.letter] = true;
+            levels.push_back(level);
+        }
+        if (column.sumCell == SumCell::Decides) {
+            Level level;
+            level.letter = static_cast<std::int8_t>(column.sumValue);
+            level.pick = Pick::ColumnSum;
+            level.then = Then::NextColumn;
+            level.column = index;
+            level.allowed = allowed[column.sumValue];
+            level.weight = weight[column.sumValue];
+            decided[column.sumValue] = true;
+            levels.push_back(level);
+        }
+    }
+    return levels;
+}
+
+// A column's sum, at most 13 addends of 9 and a carry, split into the column digit and the
+// carry out by one look-up.
+struct DigitAndCarry {
+    std::uint8_t digit;
+    std::uint8_t carry;
+};
+constexpr int maxColumnSum = (maxRows - 1) * 9 + (maxRows - 1);
+constexpr auto digitAndCarry = [] {
+    std::array<DigitAndCarry, maxColumnSum + 1> table{};
+    for (int sum = 0; sum <= maxColumnSum; ++sum) {
+        table[static_cast<std::size_t>(sum)] = {static_cast<std::uint8_t>(sum % 10),
+                                                static_cast<std::uint8_t>(sum / 10)};
+    }
+    return table;
+}();
+
 // The cancel flag is read once every 4096 assignments: a few microseconds apart.
 constexpr std::int64_t cancelPollMask = 4095;
 
+// A depth-first search over the levels, as a loop with a stack of its own: a level's frame
+// holds the digits it has still to try, and the column sum and equation value it was entered
+// with.
 class Search {
 public:
     Search(const PuzzleGrid& grid, std::span<const int> letterMinimum, SolutionSink& sink,
@@ -167,176 +343,190 @@ public:
         : m_plan(compilePlan(grid)), m_sink(sink), m_cancel(cancel),
           m_letterCount(grid.letterCount) {
         m_digit.fill(-1);
-        m_minimumMask.fill(0x3FF);
+        for (int digit = 0; digit < 10; ++digit) {
+            m_digit[firstPlainDigit + digit] = digit;
+        }
+        std::array<unsigned, maxLetters + 1> allowed;
+        allowed.fill(0x3FF);
         for (int letter = 1; letter <= m_letterCount; ++letter) {
-            m_minimumMask[letter] =
+            allowed[letter] =
                 0x3FFu & ~((1u << letterMinimum[static_cast<std::size_t>(letter)]) - 1);
         }
+        m_levels = compileLevels(m_plan, allowed);
     }
 
     void run(SearchStats& stats) {
-        column(0, 0);
+        // The equation's value is only worth carrying along when some column is checked
+        // against it: a bounded one, or the first with a known tail (the search goes no
+        // further).
+        const auto tail = std::find_if(m_plan.begin(), m_plan.end(),
+                                       [](const ColumnPlan& c) { return c.tailKnown; });
+        const bool useEquation = (tail != m_plan.end() && tail->inEquation) ||
+                                 std::any_of(m_plan.begin(), m_plan.end(),
+                                             [](const ColumnPlan& c) { return c.bounded; });
+        if (useEquation) {
+            search<true>();
+        } else {
+            search<false>();
+        }
         stats.nodes += m_nodes;
         stats.cancelled = stats.cancelled || m_cancelled;
     }
 
 private:
-    // The remaining equation's value so far (decided letters) and the least and most that the
-    // undecided letters can still add to it.
-    struct Bound {
-        std::int64_t known = 0;
-        std::int64_t low = 0;
-        std::int64_t high = 0;
-        bool canReachZero() const { return known + low <= 0 && known + high >= 0; }
+    struct Frame {
+        unsigned candidates; // digits not tried yet
+        int digit;           // the digit being tried
+        int sum;             // the column's sum so far (with the carry into it)
+        std::int64_t value;  // the column equation's value over the decided letters
     };
 
-    // Least and most that letter can contribute with weight w, digits from its minimum to 9.
-    std::int64_t lowest(int letter, std::int64_t w) const {
-        return w > 0 ? w * minimumDigit(letter) : w * 9;
-    }
-    std::int64_t highest(int letter, std::int64_t w) const {
-        return w > 0 ? w * 9 : w * minimumDigit(letter);
-    }
-    int minimumDigit(int letter) const { return std::countr_zero(m_minimumMask[letter]); }
-
-    // Enters column ci with the carry from the column before. Kept out of line: inlined into
-    // choose, its bound set-up and tail check bloat every level's frame of the recursion, which
-    // costs some 5 % more instructions on puzzles of many columns.
-    [[gnu::noinline]] void column(std::size_t ci, int carry) {
-        if (ci == m_plan.size()) {
-            if (carry == 0) {
-                record();
-            }
+    template <bool UseEquation> void search() {
+        std::array<Frame, maxLetters + 1> frames;
+        if (!enter<UseEquation>(0, 0, 0, frames[0])) {
             return;
         }
-        const ColumnPlan& plan = m_plan[ci];
-        if (plan.tailKnown) {
-            __int128 rest = carry + plan.tailConstant;
-            for (int i = 0; i < plan.tailTermCount; ++i) {
-                rest += plan.tailTerms[i].second * m_digit[plan.tailTerms[i].first];
-            }
-            if (rest == 0) {
-                record();
-            }
-            return;
-        }
-        Bound bound;
-        if (plan.bounded) {
-            bound.known = carry + plan.boundConstant;
-            for (int i = 0; i < plan.boundLetterCount; ++i) {
-                const int letter = plan.boundLetters[i];
-                const std::int64_t w = plan.boundWeight[letter];
-                if (m_digit[letter] >= 0) {
-                    bound.known += w * m_digit[letter];
-                } else {
-                    bound.low += lowest(letter, w);
-                    bound.high += highest(letter, w);
+        const Level* const levels = m_levels.data();
+        frames[0].candidates = candidates(levels[0], frames[0].sum);
+        std::size_t depth = 0;
+        for (;;) {
+            Frame& frame = frames[depth];
+            if (frame.candidates == 0) {
+                if (depth == 0) {
+                    return;
                 }
+                --depth;
+                unassign(levels[depth].letter, frames[depth].digit);
+                continue;
             }
-            if (!bound.canReachZero()) {
-                return;
-            }
-        }
-        int sum = carry + plan.constant;
-        for (int i = 0; i < plan.knownCount; ++i) {
-            sum += plan.known[i].coefficient * m_digit[plan.known[i].letter];
-        }
-        choose(ci, 0, sum, bound);
-    }
-
-    // Tries the digits of the column's fresh letter k, then the ones after it.
-    void choose(std::size_t ci, int k, int sum, const Bound& bound) {
-        const ColumnPlan& plan = m_plan[ci];
-        if (k == plan.freshCount) {
-            settle(ci, sum);
-            return;
-        }
-        const Term term = plan.fresh[k];
-        unsigned candidates = m_free & m_minimumMask[term.letter];
-        const bool lastSolved = k + 1 == plan.freshCount && plan.solveLastFresh;
-        if (lastSolved) {
-            const int target =
-                plan.sumCell == SumCell::Fixed ? plan.sumValue : m_digit[plan.sumValue];
-            candidates &= digitsMatching(term.coefficient, sum, target);
-        }
-        const std::int64_t w = plan.boundWeight[term.letter];
-        Bound next = bound;
-        if (plan.bounded) {
-            next.low -= lowest(term.letter, w);
-            next.high -= highest(term.letter, w);
-        }
-        while (candidates != 0) {
-            const int t = std::countr_zero(candidates);
-            candidates &= candidates - 1;
-            if (plan.bounded) {
-                next.known = bound.known + w * t;
-                if (!next.canReachZero()) {
+            const Level& level = levels[depth];
+            const int t = std::countr_zero(frame.candidates);
+            frame.candidates &= frame.candidates - 1;
+            std::int64_t value = 0;
+            if constexpr (UseEquation) {
+                value = frame.value + level.weight * t;
+                if (level.checked && (value + level.lowAfter > 0 || value + level.highAfter < 0)) {
                     continue;
                 }
             }
-            if (m_stopped) {
+            m_digit[level.letter] = t;
+            m_free &= ~(1u << t);
+            frame.digit = t;
+            if ((++m_nodes & cancelPollMask) == 0 && cancelRequested()) {
                 return;
             }
-            const int total = sum + term.coefficient * t;
-            assign(term.letter, t);
-            if (lastSolved) {
-                column(ci + 1, total / 10);
+            const int sum = frame.sum + level.coefficient * t;
+            Frame& next = frames[depth + 1];
+            bool deeper = false;
+            switch (level.then) {
+            case Then::NextLevel:
+                next.sum = sum;
+                next.value = value;
+                deeper = true;
+                break;
+            case Then::Settle: {
+                const DigitAndCarry split = digitAndCarry[static_cast<std::size_t>(sum)];
+                deeper = split.digit == m_digit[level.sumDigitAt] &&
+                         enter<UseEquation>(level.column + 1u, split.carry, value / 10, next);
+                break;
+            }
+            case Then::NextColumn:
+                deeper = enter<UseEquation>(level.column + 1u,
+                                            digitAndCarry[static_cast<std::size_t>(sum)].carry,
+                                            value / 10, next);
+                break;
+            }
+            if (deeper) {
+                ++depth;
+                next.candidates = candidates(levels[depth], next.sum);
             } else {
-                choose(ci, k + 1, total, next);
+                unassign(level.letter, t);
+                // The sink may have asked to stop; then no digit more is tried.
+                if (m_stopped) {
+                    return;
+                }
             }
-            unassign(term.letter, t);
         }
     }
 
-    // The digits t for which (sum + coefficient * t) mod 10 equals target.
-    static unsigned digitsMatching(int coefficient, int sum, int target) {
-        const int c = coefficient % 10;
-        const int need = ((target - sum) % 10 + 10) % 10;
-        if (inverseMod10[c] != 0) {
-            return 1u << (need * inverseMod10[c] % 10);
+    // The digits the level may try, given the column's sum so far.
+    unsigned candidates(const Level& level, int sum) const {
+        const unsigned free = m_free & level.allowed;
+        switch (level.pick) {
+        case Pick::Any:
+            break;
+        case Pick::Solved: {
+            const int need = (m_digit[level.sumDigitAt] + 10 -
+                              digitAndCarry[static_cast<std::size_t>(sum)].digit);
+            return free & level.matching[need >= 10 ? need - 10 : need];
         }
-        unsigned mask = 0;
-        for (int t = 0; t < 10; ++t) {
-            if ((c * t) % 10 == need) {
-                mask |= 1u << t;
-            }
+        case Pick::ColumnSum:
+            return free & (1u << digitAndCarry[static_cast<std::size_t>(sum)].digit);
         }
-        return mask;
+        return free;
     }
 
-    // The sum row's cell of column ci, with the column's full sum.
-    void settle(std::size_t ci, int sum) {
-        const ColumnPlan& plan = m_plan[ci];
-        const int digit = sum % 10;
-        const int carry = sum / 10;
-        switch (plan.sumCell) {
-        case SumCell::Fixed:
-            if (plan.sumValue == digit) {
-                column(ci + 1, carry);
+    // Enters column ci with the carry into it and, in the equation's columns, the equation's
+    // value over the decided letters (carry included), and settles the columns that decide no
+    // letter. True when a column deciding a letter was reached: `next` then holds its start.
+    // Records a solution when the columns run out or the rest is known and adds up.
+    template <bool UseEquation>
+    [[gnu::always_inline]] bool enter(std::size_t ci, int carry, std::int64_t value, Frame& next) {
+        for (;; ++ci) {
+            const ColumnPlan& plan = m_plan[ci];
+            if (plan.special) {
+                if (plan.past) {
+                    if (carry == 0) {
+                        record();
+                    }
+                    return false;
+                }
+                if (UseEquation && plan.equationStart) {
+                    value = carry + plan.boundConstant;
+                    for (int i = 0; i < plan.decidedTermCount; ++i) {
+                        value += plan.decidedTerms[i].second * m_digit[plan.decidedTerms[i].first];
+                    }
+                }
+                if (plan.tailKnown) {
+                    if (UseEquation && plan.inEquation ? value == 0 : tailRest(plan, carry) == 0) {
+                        record();
+                    }
+                    return false;
+                }
             }
-            return;
-        case SumCell::Known:
-            if (m_digit[plan.sumValue] == digit) {
-                column(ci + 1, carry);
+            if (UseEquation && plan.bounded &&
+                (value + plan.entryLow > 0 || value + plan.entryHigh < 0)) {
+                return false;
             }
-            return;
-        case SumCell::Decides:
-            if ((m_free & m_minimumMask[plan.sumValue] & (1u << digit)) != 0) {
-                assign(plan.sumValue, digit);
-                column(ci + 1, carry);
-                unassign(plan.sumValue, digit);
+            int sum = carry + plan.constant;
+            for (int i = 0; i < plan.knownCount; ++i) {
+                sum += plan.known[i].coefficient * m_digit[plan.known[i].letter];
             }
-            return;
+            if (plan.decidesLetters) {
+                next.sum = sum;
+                next.value = value;
+                return true;
+            }
+            const DigitAndCarry split = digitAndCarry[static_cast<std::size_t>(sum)];
+            if (split.digit != m_digit[plan.sumDigitAt]) {
+                return false;
+            }
+            carry = split.carry;
+            value /= 10;
         }
     }
 
-    void assign(int letter, int digit) {
-        m_digit[letter] = digit;
-        m_free &= ~(1u << digit);
-        if ((++m_nodes & cancelPollMask) == 0 && m_cancel != nullptr &&
-            m_cancel->load(std::memory_order_relaxed)) {
-            m_cancelled = m_stopped = true;
+    __int128 tailRest(const ColumnPlan& plan, int carry) const {
+        __int128 rest = carry + plan.tailConstant;
+        for (int i = 0; i < plan.tailTermCount; ++i) {
+            rest += plan.tailTerms[i].second * m_digit[plan.tailTerms[i].first];
         }
+        return rest;
+    }
+
+    bool cancelRequested() {
+        m_cancelled = m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed);
+        return m_cancelled;
     }
 
     void unassign(int letter, int digit) {
@@ -345,9 +535,6 @@ private:
     }
 
     void record() {
-        if (m_stopped) {
-            return;
-        }
         const std::span<const int> digits(m_digit.data(),
                                           static_cast<std::size_t>(m_letterCount) + 1);
         if (!m_sink.take(digits)) {
@@ -355,15 +542,16 @@ private:
         }
     }
 
-    Plan m_plan;
+    Plan m_plan; // the columns, and one past the last
+    Levels m_levels;
     SolutionSink& m_sink;
     const std::atomic<bool>* m_cancel; // null: never cancelled
     int m_letterCount;
-    std::array<int, maxLetters + 1> m_digit{}; // the branch's digit per letter, -1 = none
-    std::array<unsigned, maxLetters + 1> m_minimumMask{}; // digits each letter may take at all
-    unsigned m_free = 0x3FF;                              // digits no letter holds
-    std::int64_t m_nodes = 0;                             // assignments made so far
-    bool m_stopped = false;   // the sink wants no more solutions, or the search was cancelled
+    // The branch's digit per letter (-1 = none), then the plain digits 0 .. 9.
+    std::array<int, firstPlainDigit + 10> m_digit{};
+    unsigned m_free = 0x3FF;  // digits no letter holds
+    std::int64_t m_nodes = 0; // assignments made so far
+    bool m_stopped = false;   // the sink wants no more solutions
     bool m_cancelled = false; // the cancel flag was seen set
 };
 
