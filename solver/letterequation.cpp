@@ -62,15 +62,29 @@ int trailingZeros(std::int64_t weight) {
     return zeros;
 }
 
+// Letters tried first in order of weight, before the rest go from the units up.
+constexpr int heaviestFirst = 2;
+
 class QuickSearch {
 public:
     explicit QuickSearch(const LetterEquation& equation) : m_count(equation.letterCount) {
         for (int i = 0; i < m_count; ++i) {
             m_letter[i] = i;
         }
+        // The two heaviest letters first: they pin down the size of the sum. Then the rest
+        // from the units up, the heaviest first within a place, so that the units digits
+        // cut the search as early as they can.
         std::sort(m_letter.begin(), m_letter.begin() + m_count, [&](int a, int b) {
             return std::llabs(equation.weight[a]) > std::llabs(equation.weight[b]);
         });
+        std::array<int, maxLetters> letterZeros{};
+        for (int i = 0; i < m_count; ++i) {
+            letterZeros[m_letter[i]] = trailingZeros(equation.weight[m_letter[i]]);
+        }
+        if (m_count > heaviestFirst) {
+            std::stable_sort(m_letter.begin() + heaviestFirst, m_letter.begin() + m_count,
+                             [&](int a, int b) { return letterZeros[a] < letterZeros[b]; });
+        }
         for (int i = 0; i < m_count; ++i) {
             m_weight[i] = equation.weight[m_letter[i]];
             m_digits[i] = equation.leading[m_letter[i]] ? 0x3FEu : 0x3FFu;
@@ -78,17 +92,17 @@ public:
         m_positive[m_count] = 0;
         m_negative[m_count] = 0;
         int zeros = maxTrailingZeros;
-        std::array<int, maxLetters> letterZeros{};
+        std::array<int, maxLetters> positionZeros{};
         for (int i = m_count - 1; i >= 0; --i) {
             m_positive[i] = m_positive[i + 1] + std::max<std::int64_t>(m_weight[i], 0);
             m_negative[i] = m_negative[i + 1] + std::min<std::int64_t>(m_weight[i], 0);
-            letterZeros[i] = trailingZeros(m_weight[i]);
-            zeros = std::min(zeros, letterZeros[i]);
+            positionZeros[i] = letterZeros[m_letter[i]];
+            zeros = std::min(zeros, positionZeros[i]);
             m_zeros[i] = static_cast<std::int8_t>(zeros);
         }
         m_zeros[m_count] = maxTrailingZeros;
-        restrictLoneUnitsLetter(letterZeros);
-        findLoneLowLetters(letterZeros);
+        restrictLoneUnitsLetter(positionZeros);
+        findLoneLowLetters(positionZeros);
         if (m_count > 0) {
             m_lastWeight = m_weight[m_count - 1];
             m_lastInverse = m_lastWeight != 0 ? 1.0 / static_cast<double>(m_lastWeight) : 0.0;
