@@ -82,8 +82,13 @@ public:
             letterZeros[m_letter[i]] = trailingZeros(equation.weight[m_letter[i]]);
         }
         if (m_count > heaviestFirst) {
-            std::stable_sort(m_letter.begin() + heaviestFirst, m_letter.begin() + m_count,
-                             [&](int a, int b) { return letterZeros[a] < letterZeros[b]; });
+            std::sort(m_letter.begin() + heaviestFirst, m_letter.begin() + m_count,
+                      [&](int a, int b) {
+                          if (letterZeros[a] != letterZeros[b]) {
+                              return letterZeros[a] < letterZeros[b];
+                          }
+                          return std::llabs(equation.weight[a]) > std::llabs(equation.weight[b]);
+                      });
         }
         for (int i = 0; i < m_count; ++i) {
             m_weight[i] = equation.weight[m_letter[i]];
