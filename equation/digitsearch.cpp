@@ -229,28 +229,43 @@ bool DigitSearch::passes(const std::vector<Check>& checks) {
     return true;
 }
 
-// Pre: the level - 1 check of the same equation ran since its words' lower digits were set.
+// Pre: the check of the same equation below check.lowestLevel ran since its words' lower
+//      digits were set.
+// The lowest level first, cheap and as a rule decisive; the highest only when it holds.
 bool DigitSearch::linearModularHolds(const Check& check) {
     const LinearForm& form = m_puzzle.equations[static_cast<std::size_t>(check.equation)].form;
     const auto level = static_cast<std::size_t>(check.level);
+    const auto lowest = static_cast<std::size_t>(check.lowestLevel);
     const std::uint64_t whole = m_power[static_cast<std::size_t>(m_levels)];
     std::uint64_t* sums =
         &m_linearSum[static_cast<std::size_t>(check.equation) * static_cast<std::size_t>(m_levels)];
-    std::uint64_t sum = level == 0 ? 0 : sums[level - 1];
-    for (std::size_t t = level == 0 ? 0 : form.levelEnd[level - 1]; t < form.levelEnd[level]; ++t) {
-        const LinearTerm& term = form.terms[t];
-        sum +=
-            term.byDigit[static_cast<std::size_t>(m_digit[static_cast<std::size_t>(term.unknown)])];
-        if (sum >= whole) {
-            sum -= whole;
+    std::uint64_t sum = lowest == 0 ? 0 : sums[lowest - 1];
+    const auto addTerms = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t t = begin; t < end; ++t) {
+            const LinearTerm& term = form.terms[t];
+            sum += term.byDigit[static_cast<std::size_t>(
+                m_digit[static_cast<std::size_t>(term.unknown)])];
+            if (sum >= whole) {
+                sum -= whole;
+            }
         }
+    };
+    const auto holdsAt = [&](std::size_t k) {
+        std::uint64_t total = sum + form.constantModulo;
+        if (total >= whole) {
+            total -= whole;
+        }
+        return total % m_power[k + 1] == 0;
+    };
+    addTerms(lowest == 0 ? 0 : form.levelEnd[lowest - 1], form.levelEnd[lowest]);
+    if (lowest < level) {
+        if (!holdsAt(lowest)) {
+            return false;
+        }
+        addTerms(form.levelEnd[lowest], form.levelEnd[level]);
     }
     sums[level] = sum;
-    sum += form.constantModulo;
-    if (sum >= whole) {
-        sum -= whole;
-    }
-    return sum % m_power[level + 1] == 0;
+    return holdsAt(level);
 }
 
 __int128 DigitSearch::linearValue(const Equation& equation) const {
@@ -292,22 +307,34 @@ bool DigitSearch::linearBoundsAdmitZero(const Equation& equation) const {
     return low <= 0 && high >= 0;
 }
 
-bool DigitSearch::modularHolds(const Check& check) {
-    const Equation& equation = m_puzzle.equations[static_cast<std::size_t>(check.equation)];
-    if (equation.linear) {
-        return linearModularHolds(check);
-    }
-    const auto level = static_cast<std::size_t>(check.level);
+// The words' low digits at levels from .. to, from those below `from`.
+inline void DigitSearch::raiseLowDigits(const Equation& equation, std::size_t from,
+                                        std::size_t to) {
     const auto levels = static_cast<std::size_t>(m_levels);
     for (int w : equation.words) {
         const auto& cells = m_puzzle.words[static_cast<std::size_t>(w)].cells;
         std::uint64_t* low = &m_low[static_cast<std::size_t>(w) * levels];
-        const std::uint64_t below = level == 0 ? 0 : low[level - 1];
-        low[level] =
-            level < cells.size()
-                ? below + static_cast<std::uint64_t>(digitOf(cells[level])) * m_power[level]
-                : below;
+        std::uint64_t value = from == 0 ? 0 : low[from - 1];
+        if (from == to) { // the usual case: one level
+            low[to] = to < cells.size()
+                          ? value + static_cast<std::uint64_t>(digitOf(cells[to])) * m_power[to]
+                          : value;
+            continue;
+        }
+        std::size_t k = from;
+        for (const std::size_t digits = std::min(cells.size(), to + 1); k < digits; ++k) {
+            value += static_cast<std::uint64_t>(digitOf(cells[k])) * m_power[k];
+            low[k] = value;
+        }
+        for (; k <= to; ++k) {
+            low[k] = value;
+        }
     }
+}
+
+// Whether left − right ≡ 0 modulo base^(level + 1), from the words' low digits.
+inline bool DigitSearch::programHolds(const Equation& equation, std::size_t level) {
+    const auto levels = static_cast<std::size_t>(m_levels);
     const std::uint64_t modulus = m_power[level + 1];
     const bool narrow = modulus <= (1ULL << 32);
     std::uint64_t* top = m_stack.data();
@@ -338,6 +365,24 @@ bool DigitSearch::modularHolds(const Check& check) {
         }
     }
     return m_stack[0] == 0;
+}
+
+// Pre: as for linearModularHolds. The lowest level first, then the highest.
+bool DigitSearch::modularHolds(const Check& check) {
+    const Equation& equation = m_puzzle.equations[static_cast<std::size_t>(check.equation)];
+    if (equation.linear) {
+        return linearModularHolds(check);
+    }
+    const auto level = static_cast<std::size_t>(check.level);
+    const auto lowest = static_cast<std::size_t>(check.lowestLevel);
+    raiseLowDigits(equation, lowest, lowest);
+    if (lowest < level) {
+        if (!programHolds(equation, lowest)) {
+            return false;
+        }
+        raiseLowDigits(equation, lowest + 1, level);
+    }
+    return programHolds(equation, level);
 }
 
 bool DigitSearch::boundsAdmitZero(const Check& check) const {

@@ -45,6 +45,8 @@ private:
     bool flush();
     bool passes(const std::vector<Check>& checks);
     bool modularHolds(const Check& check);
+    void raiseLowDigits(const Equation& equation, std::size_t from, std::size_t to);
+    bool programHolds(const Equation& equation, std::size_t level);
     bool linearModularHolds(const Check& check);
     bool linearBoundsAdmitZero(const Equation& equation) const;
     __int128 linearValue(const Equation& equation) const;

@@ -73,6 +73,8 @@ struct Check {
     int equation = 0;
     int level = 0; // Modular only
     int slot = 0;  // Bounds only: its own number, 0 .. boundsSlots - 1
+    // Modular only: the levels lowestLevel .. level are first reached at this check's step.
+    int lowestLevel = 0;
 };
 
 struct Step {

@@ -316,7 +316,7 @@ void compileSearchPlan(CompiledPuzzle& puzzle) {
                          t < equation.form.levelEnd[static_cast<std::size_t>(level)]; ++t) {
                         step = std::max(step, stepOf[static_cast<std::size_t>(terms[t].unknown)]);
                     }
-                    place(step, {Check::Modular, eq, level});
+                    place(step, {Check::Modular, eq, level, 0, level});
                     continue;
                 }
                 for (int w : equation.words) {
@@ -325,7 +325,7 @@ void compileSearchPlan(CompiledPuzzle& puzzle) {
                         step = std::max(step, stepOfCell(cells[static_cast<std::size_t>(level)]));
                     }
                 }
-                place(step, {Check::Modular, eq, level});
+                place(step, {Check::Modular, eq, level, 0, level});
             }
         }
         if (exactLevels == 0) {
@@ -356,12 +356,33 @@ void compileSearchPlan(CompiledPuzzle& puzzle) {
         return check.kind == Check::Modular ? check.level
                                             : (check.kind == Check::Exact ? 1000 : 2000);
     };
+    // An equation that holds modulo base^(k + 1) holds modulo every lower power: of the levels
+    // one step reaches, only the highest is worth working out. It takes the place of the
+    // lowest, being as decisive.
+    const auto mergeLevels = [](std::vector<Check>& checks) {
+        std::vector<Check> merged;
+        for (const Check& check : checks) {
+            const auto same = std::find_if(merged.begin(), merged.end(), [&](const Check& m) {
+                return m.kind == Check::Modular && check.kind == Check::Modular &&
+                       m.equation == check.equation;
+            });
+            if (same == merged.end()) {
+                merged.push_back(check);
+            } else {
+                same->lowestLevel = std::min(same->lowestLevel, check.lowestLevel);
+                same->level = std::max(same->level, check.level);
+            }
+        }
+        checks = std::move(merged);
+    };
     for (Step& step : puzzle.plan) {
         std::stable_sort(step.checks.begin(), step.checks.end(),
                          [&](const Check& a, const Check& b) { return rank(a) < rank(b); });
+        mergeLevels(step.checks);
     }
     std::stable_sort(puzzle.rootChecks.begin(), puzzle.rootChecks.end(),
                      [&](const Check& a, const Check& b) { return rank(a) < rank(b); });
+    mergeLevels(puzzle.rootChecks);
 }
 
 } // namespace veltrum::equation::detail
