@@ -15,13 +15,18 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 
 def run(binary, bench_filter):
-    command = [binary, "--benchmark_format=json"]
-    if bench_filter:
-        command.append("--benchmark_filter=" + bench_filter)
-    output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    # The figures go to a file: a binary with a console reporter of its own prints its table
+    # on standard output whatever the format asked for.
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        command = [binary, "--benchmark_out=" + out.name, "--benchmark_out_format=json"]
+        if bench_filter:
+            command.append("--benchmark_filter=" + bench_filter)
+        subprocess.run(command, check=True, capture_output=True, text=True)
+        output = out.read().decode()
     times = {}
     for bench in json.loads(output)["benchmarks"]:
         if bench.get("run_type", "iteration") != "iteration" or "error_occurred" in bench:
