@@ -6,16 +6,26 @@
 #  3. Peak resident memory of the worst case (3,628,800 solutions streamed to /dev/null)
 #     beside the same puzzle stopped after 10 solutions and beside SEND + MORE = MONEY: the
 #     memory does not grow with the number of solutions.
-# Usage: bench/equation_cli_bench.sh [--check] [path/to/veltrum-cli]
+#  4. With --against OLD_CLI: the output of both on every puzzle must be the same bytes, and
+#     the worst case is timed in both, alternately over ROUNDS rounds, least CPU time of each.
+# Usage: bench/equation_cli_bench.sh [--check] [--against OLD_CLI] [path/to/veltrum-cli]
 #   --check: step 1 only (the test suite runs it so).
 # Without a path, a Release veltrum-cli is built in build/report-bench.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 check_only=0
-if [ "${1:-}" = "--check" ]; then
-    check_only=1
+against=
+while [ $# -gt 0 ]; do
+    case $1 in
+    --check) check_only=1 ;;
+    --against)
+        against=$2
+        shift
+        ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 
 if [ -n "${1:-}" ]; then
     cli=$1
@@ -120,3 +130,47 @@ ten_kb=$peak_kb
 measure "--count (3,628,800)" "$cli" --allow-leading-zero --count --equations "$work/worst.txt"
 measure "SEND + MORE = MONEY" "$cli" -e 'SEND + MORE = MONEY'
 printf 'peak memory, all solutions / first 10: %.2f\n' "$(echo "$all_kb / $ten_kb" | bc -l)"
+
+if [ -z "$against" ]; then
+    exit 0
+fi
+echo
+echo "== beside $against"
+for entry in "${puzzles[@]}"; do
+    unpack "$entry"
+    # shellcheck disable=SC2086
+    new_sum=$("$cli" $options --encoding utf-8 --equations "$work/$name.txt" | md5sum)
+    # shellcheck disable=SC2086
+    old_sum=$("$against" $options --encoding utf-8 --equations "$work/$name.txt" | md5sum)
+    if [ "$new_sum" = "$old_sum" ]; then
+        printf '%-28s same output (md5 %s)\n' "$name" "${new_sum:0:12}"
+    else
+        printf '%-28s DIFFERENT output\n' "$name"
+        failed=1
+    fi
+done
+cpu_seconds() { # cpu_seconds COMMAND...: user + system seconds, output to /dev/null
+    /usr/bin/time -f '%U %S' -o "$work/time" "$@" >/dev/null
+    read -r user system <"$work/time"
+    echo "$user + $system" | bc -l
+}
+rounds=${ROUNDS:-5}
+least() { # least A B: the smaller
+    if [ "$(echo "$1 < $2" | bc -l)" -eq 1 ]; then echo "$1"; else echo "$2"; fi
+}
+for mode in "" --count; do
+    old_best=999999
+    new_best=999999
+    for _ in $(seq "$rounds"); do
+        # shellcheck disable=SC2086
+        old_best=$(least "$old_best" "$(cpu_seconds "$against" --allow-leading-zero $mode \
+            --equations "$work/worst.txt")")
+        # shellcheck disable=SC2086
+        new_best=$(least "$new_best" "$(cpu_seconds "$cli" --allow-leading-zero $mode \
+            --equations "$work/worst.txt")")
+    done
+    printf 'worst case %-8s least CPU of %s rounds: before %.2f s, after %.2f s, after/before %.2f\n' \
+        "${mode:-printed}" "$rounds" "$old_best" "$new_best" "$(echo "$new_best / $old_best" | bc -l)"
+done
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+exit "$failed"
