@@ -6,6 +6,7 @@
 #include "solver/messages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace veltrum::equation {
@@ -151,17 +152,32 @@ SolutionLines::SolutionLines(const Puzzle& puzzle, std::string_view lineEnd)
 }
 
 std::string_view SolutionLines::line(AssignmentView digits) {
-    std::size_t begin = 0;
-    for (std::size_t u = 0; u < m_shown.size(); ++u) {
-        const std::size_t end = m_placesEnd[u];
-        if (digits[u] != m_shown[u]) {
-            m_shown[u] = digits[u];
-            const char digit = digitChar(digits[u]);
-            for (std::size_t i = begin; i < end; ++i) {
-                m_line[m_places[i]] = digit;
+    // Locals, not members: a store into the line's characters could alias any of them.
+    const std::size_t count = m_shown.size();
+    const std::uint8_t* next = digits.data();
+    std::uint8_t* shown = m_shown.data();
+    const std::size_t* places = m_places.data();
+    const std::size_t* placesEnd = m_placesEnd.data();
+    char* text = m_line.data();
+    std::size_t u = 0;
+    while (u < count) {
+        // Eight unknowns at a time while they are as shown: in the order of solutions the
+        // leading ones rarely change.
+        if (count - u >= 8 && std::memcmp(next + u, shown + u, 8) == 0) {
+            u += 8;
+            continue;
+        }
+        const std::size_t end = std::min(count, u + 8);
+        for (; u < end; ++u) {
+            if (next[u] == shown[u]) {
+                continue;
+            }
+            shown[u] = next[u];
+            const char digit = digitChar(next[u]);
+            for (std::size_t i = u == 0 ? 0 : placesEnd[u - 1]; i < placesEnd[u]; ++i) {
+                text[places[i]] = digit;
             }
         }
-        begin = end;
     }
     return m_line;
 }
