@@ -36,7 +36,8 @@ struct Instr {
 };
 using Program = std::vector<Instr>;
 
-// An equation of sums and differences only, as left − right = constant + Σ coefficient × digit.
+// An equation of sums and differences (of words, each perhaps times a fixed number), as
+// left − right = constant + Σ coefficient × digit.
 struct LinearTerm {
     int unknown = 0;
     int firstLevel = 0;                 // the lowest place the unknown takes in the equation
@@ -58,8 +59,10 @@ struct Equation {
     bool exactOnly = false;       // still holds a division: checked only once fully known
     std::vector<int> unknowns;    // the unknowns it reads, no repeats
     bool boundsUsable = false;    // every word's largest value fits the interval arithmetic
-    bool linear = false;          // only + and −, and every word within the modular levels
-    LinearForm form;              // when linear
+    // Sums and differences of words, each perhaps times a fixed number, every word with an
+    // unknown within the modular levels.
+    bool linear = false;
+    LinearForm form; // when linear
 };
 
 // What to check once the unknown of a step has its digit.

@@ -119,22 +119,80 @@ std::optional<unsigned __int128> largestMagnitude(const CompiledPuzzle& puzzle,
     return static_cast<unsigned __int128>(std::max(-whole.low, whole.high));
 }
 
-// The signs with which each word enters left − right, when the program is sums and
-// differences only.
-std::optional<std::vector<std::pair<int, int>>> signedWords(const Program& program) {
-    std::vector<std::vector<std::pair<int, int>>> stack;
+// left − right as Σ coefficient × word + constant, when the program is sums and differences of
+// words, each perhaps times a number written in fixed digits (ABC × 2, or ABC × 0, which drops
+// out). Words of fixed digits only are part of the constant.
+struct WordSum {
+    std::vector<std::pair<int, __int128>> words;
+    __int128 constant = 0;
+};
+
+// Coefficients stay far inside 128 bits, so that the search's sums of coefficient × digit over
+// every unknown cannot overflow.
+bool small(__int128 value) {
+    constexpr __int128 largest = static_cast<__int128>(1) << 96;
+    return value <= largest && value >= -largest;
+}
+
+std::optional<WordSum> wordSum(const CompiledPuzzle& puzzle, const Program& program) {
+    std::vector<WordSum> stack;
     for (const Instr& instr : program) {
         if (instr.op == Op::Push) {
-            stack.push_back({{instr.word, 1}});
+            const auto& cells = puzzle.words[static_cast<std::size_t>(instr.word)].cells;
+            if (std::any_of(cells.begin(), cells.end(), [](Cell cell) { return !isFixed(cell); })) {
+                stack.push_back({{{instr.word, 1}}, 0});
+                continue;
+            }
+            __int128 value = 0;
+            for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {
+                value = value * puzzle.rules.base + fixedDigit(*cell);
+                if (!small(value)) {
+                    return std::nullopt;
+                }
+            }
+            stack.push_back({{}, value});
             continue;
         }
-        if (instr.op != Op::Add && instr.op != Op::Sub) {
+        WordSum right = std::move(stack.back());
+        stack.pop_back();
+        WordSum& left = stack.back();
+        switch (instr.op) {
+        case Op::Add:
+        case Op::Sub: {
+            const __int128 sign = instr.op == Op::Sub ? -1 : 1;
+            for (const auto& [word, coefficient] : right.words) {
+                left.words.emplace_back(word, sign * coefficient);
+            }
+            left.constant += sign * right.constant;
+            break;
+        }
+        case Op::Mul: {
+            if (!left.words.empty() && !right.words.empty()) {
+                return std::nullopt; // a product of two unknown numbers
+            }
+            if (left.words.empty()) {
+                std::swap(left, right); // left: the sum, right: the fixed factor
+            }
+            const __int128 factor = right.constant;
+            if (!small(factor)) {
+                return std::nullopt;
+            }
+            for (auto& entry : left.words) {
+                if (__builtin_mul_overflow(entry.second, factor, &entry.second) ||
+                    !small(entry.second)) {
+                    return std::nullopt;
+                }
+            }
+            if (__builtin_mul_overflow(left.constant, factor, &left.constant)) {
+                return std::nullopt;
+            }
+            break;
+        }
+        default:
             return std::nullopt;
         }
-        auto right = std::move(stack.back());
-        stack.pop_back();
-        for (auto& [word, sign] : right) {
-            stack.back().emplace_back(word, instr.op == Op::Sub ? -sign : sign);
+        if (!small(left.constant)) {
+            return std::nullopt;
         }
     }
     return std::move(stack.back());
@@ -144,8 +202,8 @@ void buildLinearForm(const CompiledPuzzle& puzzle, Equation& equation) {
     if (equation.exactOnly || !equation.nonZero.empty()) {
         return;
     }
-    const auto terms = signedWords(equation.program);
-    if (!terms) {
+    const auto sum = wordSum(puzzle, equation.program);
+    if (!sum) {
         return;
     }
     const int base = puzzle.rules.base;
@@ -154,19 +212,24 @@ void buildLinearForm(const CompiledPuzzle& puzzle, Equation& equation) {
         static_cast<std::size_t>(puzzle.symbolCount + puzzle.hiddenCount));
     std::vector<int> firstLevel(coefficient.size(), levels);
     LinearForm form;
-    for (const auto& [word, sign] : *terms) {
+    form.constant = sum->constant;
+    for (const auto& [word, factor] : sum->words) {
         const auto& cells = puzzle.words[static_cast<std::size_t>(word)].cells;
         if (cells.size() > static_cast<std::size_t>(levels)) {
             return;
         }
-        __int128 place = sign;
-        for (std::size_t j = 0; j < cells.size(); ++j, place *= base) {
+        __int128 place = factor;
+        for (std::size_t j = 0; j < cells.size(); ++j) {
             if (isFixed(cells[j])) {
                 form.constant += place * fixedDigit(cells[j]);
             } else {
                 const auto u = static_cast<std::size_t>(cells[j]);
                 coefficient[u] += place;
                 firstLevel[u] = std::min(firstLevel[u], static_cast<int>(j));
+            }
+            if (j + 1 < cells.size() &&
+                (__builtin_mul_overflow(place, base, &place) || !small(place))) {
+                return;
             }
         }
     }

@@ -236,7 +236,8 @@ TEST(EquationReference, GeneratedLayoutsAgreeInOrder) {
 
 // Symbols whose digits cancel out are left to the end of the search, which then finds the
 // solutions in order where nothing else is open: beside symbols that are checked, before them,
-// after them and in between, with hidden digits and in another base.
+// after them and in between, with hidden digits, in another base, and in products by fixed
+// numbers.
 TEST(EquationReference, SymbolsThatCancelOutAgreeInOrder) {
     const std::vector<Generated> cases = {
         {{"AB + C = C + AB", "D + E = FG"}, {8, false}},
@@ -244,6 +245,9 @@ TEST(EquationReference, SymbolsThatCancelOutAgreeInOrder) {
         {{"A + BC = BC + D", "E - F = C"}, {8, false}},
         {{"AB + ? = ? + AB", "C * ? = D"}, {8, true}},
         {{"ABC + DE = DE + ABC"}, {8, false}},
+        // Times a number of fixed digits: still a sum of words, or nothing at all with 0.
+        {{"AB * 0 + C = C", "D * 3 = E1"}, {8, true}},
+        {{"2 * (AB - C) = DE", "10 * F = F0"}, {10, false}},
     };
     for (const Generated& generated : cases) {
         expectAgreement(generated);
