@@ -151,7 +151,7 @@ TEST(EquationSearch, LayoutRowsShowTheFilledColumnLayout) {
 // whether the search decides the symbols in that order (the digits cancel out) or from the
 // units up (it must sort them).
 TEST(EquationSearch, ManySolutionsStreamInOrder) {
-    for (const char* line : {"ABCDEF - ABCDEF = 0", "ABCDEF * 0 = 0"}) {
+    for (const char* line : {"ABCDEF - ABCDEF = 0", "ABCDEF * A = ABCDEF * A"}) {
         const Puzzle puzzle = parsed({line});
         std::int64_t count = 0;
         Assignment previous;
@@ -174,7 +174,7 @@ TEST(EquationSearch, ManySolutionsStreamInOrder) {
 // Batches hold the same solutions as the one-by-one stream, numbered on from batch to batch,
 // and the last stops exactly at the limit.
 TEST(EquationSearch, BatchesAreTheStreamCutIntoPieces) {
-    for (const char* line : {"ABCDE - ABCDE = 0", "ABCDE * 0 = 0"}) {
+    for (const char* line : {"ABCDE - ABCDE = 0", "ABCDE * A = ABCDE * A"}) {
         const Puzzle puzzle = parsed({line});
         std::vector<Assignment> single;
         forEachSolution(puzzle, [&](const FoundSolution& found) {
