@@ -62,10 +62,12 @@ void EquationSearchRun::search() {
         handOver(block);
     };
     try {
-        m_result = equation::forEachSolution(
+        m_result = equation::forEachSolutionBatch(
             m_puzzle,
-            [&](const equation::FoundSolution& found) {
-                block.append(found.digits);
+            [&](const equation::SolutionBatch& batch) {
+                for (std::size_t i = 0; i < batch.size; ++i) {
+                    block.append(batch[i]);
+                }
                 return true;
             },
             options);
