@@ -4,8 +4,11 @@
 #include "solver/messages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace veltrum {
@@ -69,107 +72,136 @@ void writeProblem(ReportBuffer& report, std::span<const std::string> lines, std:
     }
 }
 
-// One solution's whole text, heading included, kept as the last solution written. The next
-// solution differs from it only in the heading's number, counted up in its decimal text, and in
-// the cells of the letters whose digit changed: in the order of solutions these are mostly the
-// last few letters decided, so a solution costs a copy of the block and a few stores.
-class SolutionBlock {
-public:
-    SolutionBlock(const SolutionLayout& layout, const SolutionList& solutions) : m_layout(layout) {
-        for (const SolutionLayout::LetterCell& cell : layout.letterCells()) {
-            const std::size_t digit = solutions.digitCharIndex(cell.letter);
-            auto letter = std::find_if(m_letters.begin(), m_letters.end(),
-                                       [&](const Letter& known) { return known.digit == digit; });
-            if (letter == m_letters.end()) {
-                letter = m_letters.insert(m_letters.end(), Letter{digit, {}});
+// Copies n bytes, 1 <= n <= 16, as at most two overlapping moves: n is fixed for a run, so the
+// branches always go the same way.
+void copySmall(char* to, const char* from, std::size_t n) {
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(to, from, 2);
+        std::memcpy(to + n - 2, from + n - 2, 2);
+    } else {
+        *to = *from;
+    }
+}
+
+// Where the letters' cells take their digits from: a run of cells, each the next one's left
+// neighbour, whose letters' digits lie side by side in DigitChars. In a row whose letters come
+// in the order of their digits (a word whose letters were first met in it), one run covers
+// them all.
+struct CellRun {
+    std::size_t cell;   // position of the first cell in the layout's text
+    std::size_t digit;  // position of its digit in DigitChars
+    std::size_t length; // cells
+};
+
+std::vector<CellRun> cellRuns(const SolutionLayout& layout, const SolutionList& solutions) {
+    std::vector<CellRun> runs;
+    for (const SolutionLayout::LetterCell& cell : layout.letterCells()) {
+        const std::size_t digit = solutions.digitCharIndex(cell.letter);
+        if (!runs.empty()) {
+            CellRun& last = runs.back();
+            if (last.cell + last.length == cell.offset && last.digit + last.length == digit) {
+                ++last.length;
+                continue;
             }
-            letter->cells.push_back(cell.offset);
         }
-        layOut();
+        runs.push_back({cell.offset, digit, 1});
+    }
+    return runs;
+}
+
+// A block of back-to-back frames, each one solution's text as laid out: the heading with a
+// number of the current length, the lines with a 0 in every letter's cell. The frames are
+// copied in once, and again only when the heading's number grows a digit; a solution then
+// costs the stores of its number and of its letters' cells, and a full block goes out as it is.
+class FrameBlock {
+public:
+    FrameBlock(const SolutionLayout& layout, const SolutionList& solutions)
+        : m_layout(layout), m_runs(cellRuns(layout, solutions)), m_data(new char[blockBytes]) {}
+
+    // Lays out frames for numbers of numberLength digits, enough for `wanted` solutions or as
+    // many as the block holds.
+    void layOut(std::size_t numberLength, std::size_t wanted) {
+        std::string model(text::solutionHeadingHead);
+        m_numberAt = model.size();
+        model.append(numberLength, '0');
+        model.append(">\r\n\r\n");
+        m_linesAt = model.size();
+        model.append(m_layout.text());
+        m_frameSize = model.size();
+        m_numberLength = numberLength;
+        m_capacity = std::min(blockBytes / m_frameSize, std::max<std::size_t>(wanted, 1));
+        for (std::size_t i = 0; i < m_capacity; ++i) {
+            std::memcpy(frame(i), model.data(), m_frameSize);
+        }
     }
 
-    std::size_t size() const { return m_text.size(); }
+    std::size_t numberLength() const { return m_numberLength; }
+    std::size_t capacity() const { return m_capacity; }
+    // The text of the first `frames` frames.
+    std::string_view text(std::size_t frames) const { return {m_data.get(), frames * m_frameSize}; }
 
-    // Writes the next solution, numbered one more than the last (the first is 1), with the
-    // letters' digits from `digits`, to out[0 .. size()).
-    void write(const DigitChars& digits, char* out) {
-        countUp();
-        for (const Letter& letter : m_letters) {
-            const char digit = digits[letter.digit];
-            if (digit != m_shown[letter.digit]) {
-                m_shown[letter.digit] = digit;
-                for (const std::size_t cell : letter.cells) {
-                    m_text[m_linesBegin + cell] = digit;
-                }
-            }
+    // Fills frame i with the heading's number (numberLength digits) and the letters' digits.
+    void fill(std::size_t i, const char* number, const DigitChars& digits) {
+        char* const at = frame(i);
+        copySmall(at + m_numberAt, number, m_numberLength);
+        char* const lines = at + m_linesAt;
+        for (const CellRun& run : m_runs) {
+            copySmall(lines + run.cell, digits.data() + run.digit, run.length);
         }
-        std::memcpy(out, m_text.data(), m_text.size());
     }
 
 private:
-    struct Letter {
-        std::size_t digit;              // position in DigitChars
-        std::vector<std::size_t> cells; // positions in the layout's text
-    };
-
-    void countUp() {
-        std::size_t at = m_numberEnd;
-        while (at > m_numberBegin && m_text[at - 1] == '9') {
-            m_text[--at] = '0';
-        }
-        if (at > m_numberBegin) {
-            ++m_text[at - 1];
-            return;
-        }
-        // 9 .. 9 became 10 .. 0: a digit more, and the lines move one byte on.
-        m_number.assign(1, '1');
-        m_number.append(m_numberEnd - m_numberBegin, '0');
-        layOut();
-    }
-
-    void layOut() {
-        m_text.assign(text::solutionHeadingHead);
-        m_numberBegin = m_text.size();
-        m_text.append(m_number);
-        m_numberEnd = m_text.size();
-        m_text.append(">\r\n\r\n");
-        m_linesBegin = m_text.size();
-        m_text.append(m_layout.text());
-        m_shown.fill('\0'); // every letter's cells hold the layout's 0 again
-    }
+    char* frame(std::size_t i) { return m_data.get() + i * m_frameSize; }
 
     const SolutionLayout& m_layout;
-    std::vector<Letter> m_letters;
-    std::string m_number = "0";
-    std::string m_text;
-    std::size_t m_numberBegin = 0;
-    std::size_t m_numberEnd = 0;
-    std::size_t m_linesBegin = 0;
-    DigitChars m_shown{}; // the digit each letter's cells hold now
+    const std::vector<CellRun> m_runs;
+    const std::unique_ptr<char[]> m_data; // blockBytes
+    std::size_t m_numberAt = 0;
+    std::size_t m_linesAt = 0;
+    std::size_t m_frameSize = 0;
+    std::size_t m_numberLength = 0;
+    std::size_t m_capacity = 0;
 };
 
 // Writes every solution in list order, each under its numbered heading.
 bool writeSolutions(ReportBuffer& report, const PuzzleGrid& grid, const SolutionList& solutions) {
     const SolutionLayout layout(grid, LayoutStyle::Report);
-    SolutionBlock block(layout, solutions);
-    // Solutions are rendered straight into a block of their own, without the checks of a
-    // growing string per solution.
-    const std::unique_ptr<char[]> buffer(new char[blockBytes]);
-    std::size_t used = 0;
+    FrameBlock block(layout, solutions);
+    // The next heading's number in decimal; a solution list holds far fewer than 10^20.
+    std::array<char, 24> number{'1'};
+    std::size_t numberLength = 1;
+    std::size_t used = 0; // frames of the block filled
     DigitChars digits{};
     for (std::size_t index = 0; index < solutions.size(); ++index) {
-        // A block is a few hundred bytes at most; a heading's number adds one now and then.
-        if (blockBytes - used < block.size() + 1) {
-            if (!report.writeThrough({buffer.get(), used})) {
+        if (used == block.capacity() || numberLength != block.numberLength()) {
+            if (!report.writeThrough(block.text(used))) {
                 return false;
             }
             used = 0;
+            if (numberLength != block.numberLength()) {
+                block.layOut(numberLength, solutions.size() - index);
+            }
         }
         solutions.letterDigitChars(index, digits);
-        block.write(digits, buffer.get() + used);
-        used += block.size();
+        block.fill(used++, number.data(), digits);
+        std::size_t at = numberLength;
+        while (at > 0 && number[at - 1] == '9') {
+            number[--at] = '0';
+        }
+        if (at > 0) {
+            ++number[at - 1];
+        } else { // 9 .. 9 became 0 .. 0: 10 .. 0, a digit more
+            number[0] = '1';
+            number[numberLength++] = '0';
+        }
     }
-    return report.writeThrough({buffer.get(), used});
+    return report.writeThrough(block.text(used));
 }
 
 } // namespace

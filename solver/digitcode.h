@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -43,9 +44,9 @@ template <typename Store> constexpr void decodeDigits(std::uint32_t code, int co
 }
 
 // The digits of a code as characters, for rendering many solutions: a fixed-width text where
-// the i-th digit of a count-digit code lies at digitCharIndex(count, i). Writing the code in
-// decimal two digits at a time gives every stored digit in a few multiplications, with no
-// loop over the digits.
+// the i-th digit of a count-digit code lies at digitCharIndex(count, i). The code is written in
+// decimal with all its digits at once in one 64-bit word, with no loop and no branch: the cost
+// of a solution in a long report.
 using DigitChars = std::array<char, 10>;
 
 constexpr int digitCharIndex(int count, int i) {
@@ -56,34 +57,23 @@ constexpr int digitCharIndex(int count, int i) {
 // Fills out[0 .. 8] with the code in decimal, zero-padded to nine digits, and out[9] with the
 // digit those nine leave (meaningful only for a ten-digit code).
 inline void decodeDigitChars(std::uint32_t code, DigitChars& out) {
-    static constexpr char pairs[] = "00010203040506070809"
-                                    "10111213141516171819"
-                                    "20212223242526272829"
-                                    "30313233343536373839"
-                                    "40414243444546474849"
-                                    "50515253545556575859"
-                                    "60616263646566676869"
-                                    "70717273747576777879"
-                                    "80818283848586878889"
-                                    "90919293949596979899";
-    static constexpr std::array<std::uint8_t, 100> pairSums = [] {
-        std::array<std::uint8_t, 100> sums{};
-        for (int i = 0; i < 100; ++i) {
-            sums[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i / 10 + i % 10);
-        }
-        return sums;
-    }();
     const std::uint32_t first = code / 100'000'000;
     const std::uint32_t rest = code % 100'000'000;
-    const std::uint32_t high = rest / 10'000;
-    const std::uint32_t low = rest % 10'000;
-    const std::uint32_t pair[4] = {high / 100, high % 100, low / 100, low % 100};
+    // The last eight digits, split into halves of four digits, then into pairs, then into
+    // digits, each step dividing every lane at once by a multiplication: the lanes' values
+    // are small enough that no product reaches into the next lane. Lanes lie in memory order
+    // (the leading half in the low bits), for a little-endian store.
+    std::uint64_t x = rest / 10'000 | std::uint64_t{rest % 10'000} << 32;
+    std::uint64_t q = (x * 10486 >> 20) & 0x0000'007F'0000'007Full; // x / 100 for x < 10^4
+    x = q | (x - q * 100) << 16;
+    q = (x * 103 >> 10) & 0x000F'000F'000F'000Full; // x / 10 for x < 100
+    x = q | (x - q * 10) << 8;
+    // The eight digits' sum, in the top byte of one product.
+    const auto sum = static_cast<std::uint32_t>(x * 0x0101'0101'0101'0101ull >> 56) + first;
+    x |= 0x3030'3030'3030'3030ull; // '0' in every byte
+    static_assert(std::endian::native == std::endian::little);
     out[0] = static_cast<char>('0' + first);
-    std::uint32_t sum = first;
-    for (std::size_t i = 0; i < 4; ++i) {
-        std::memcpy(&out[1 + 2 * i], &pairs[2 * pair[i]], 2);
-        sum += pairSums[pair[i]];
-    }
+    std::memcpy(&out[1], &x, sizeof x);
     out[9] = static_cast<char>('0' + 45 - sum);
 }
 

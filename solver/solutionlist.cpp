@@ -2,17 +2,35 @@
 
 #include "digitcode.h"
 
+#include <array>
 #include <cassert>
+#include <utility>
 
 namespace veltrum {
+namespace {
+
+// The code of `count` letters' digits, with the count fixed so that the loop unrolls: a list
+// records millions of solutions of one count.
+template <int Count> std::uint32_t encodeLetters(const int* digit) {
+    return encodeDigits(Count, [&](int i) { return digit[i]; });
+}
+
+template <std::size_t... Counts>
+constexpr std::array<std::uint32_t (*)(const int*), sizeof...(Counts)>
+encoderTable(std::index_sequence<Counts...>) {
+    return {&encodeLetters<static_cast<int>(Counts)>...};
+}
+
+constexpr auto encoders = encoderTable(std::make_index_sequence<maxLetters + 1>());
+
+} // namespace
 
 void SolutionList::recordSolution(std::span<const int> letterDigit) {
     if (m_size == 0) {
         m_letterCount = static_cast<int>(letterDigit.size()) - 1;
     }
     assert(static_cast<int>(letterDigit.size()) - 1 == m_letterCount);
-    const std::uint32_t code = encodeDigits(
-        m_letterCount, [&](int i) { return letterDigit[static_cast<std::size_t>(i) + 1]; });
+    const std::uint32_t code = encoders[static_cast<std::size_t>(m_letterCount)](letterDigit.data() + 1);
     if ((m_size & (chunkSize - 1)) == 0 && (m_size >> chunkBits) == m_chunks.size()) {
         m_chunks.emplace_back();
         if (m_size != 0) {
