@@ -375,28 +375,31 @@ public:
 
 private:
     struct Frame {
+        unsigned free;       // digits no letter holds on entering the level
         unsigned candidates; // digits not tried yet
-        int digit;           // the digit being tried
         int sum;             // the column's sum so far (with the carry into it)
         std::int64_t value;  // the column equation's value over the decided letters
     };
 
+    // A letter's digit in m_digit is only ever read once the letter is decided on the current
+    // branch, so going back needs no undoing: the frame below still holds its free digits.
     template <bool UseEquation> void search() {
         std::array<Frame, maxLetters + 1> frames;
         if (!enter<UseEquation>(0, 0, 0, frames[0])) {
             return;
         }
         const Level* const levels = m_levels.data();
-        frames[0].candidates = candidates(levels[0], frames[0].sum);
+        frames[0].free = 0x3FF;
+        frames[0].candidates = candidates(levels[0], frames[0].free, frames[0].sum);
         std::size_t depth = 0;
+        std::int64_t nodes = 0;
         for (;;) {
             Frame& frame = frames[depth];
             if (frame.candidates == 0) {
                 if (depth == 0) {
-                    return;
+                    break;
                 }
                 --depth;
-                unassign(levels[depth].letter, frames[depth].digit);
                 continue;
             }
             const Level& level = levels[depth];
@@ -410,10 +413,8 @@ private:
                 }
             }
             m_digit[level.letter] = t;
-            m_free &= ~(1u << t);
-            frame.digit = t;
-            if ((++m_nodes & cancelPollMask) == 0 && cancelRequested()) {
-                return;
+            if ((++nodes & cancelPollMask) == 0 && cancelRequested()) {
+                break;
             }
             const int sum = frame.sum + level.coefficient * t;
             Frame& next = frames[depth + 1];
@@ -438,20 +439,18 @@ private:
             }
             if (deeper) {
                 ++depth;
-                next.candidates = candidates(levels[depth], next.sum);
-            } else {
-                unassign(level.letter, t);
-                // The sink may have asked to stop; then no digit more is tried.
-                if (m_stopped) {
-                    return;
-                }
+                next.free = frame.free & ~(1u << t);
+                next.candidates = candidates(levels[depth], next.free, next.sum);
+            } else if (m_stopped) { // the sink asked to stop: no digit more is tried
+                break;
             }
         }
+        m_nodes += nodes;
     }
 
-    // The digits the level may try, given the column's sum so far.
-    unsigned candidates(const Level& level, int sum) const {
-        const unsigned free = m_free & level.allowed;
+    // The digits the level may try, given the free digits and the column's sum so far.
+    unsigned candidates(const Level& level, unsigned free, int sum) const {
+        free &= level.allowed;
         switch (level.pick) {
         case Pick::Any:
             break;
@@ -529,11 +528,6 @@ private:
         return m_cancelled;
     }
 
-    void unassign(int letter, int digit) {
-        m_digit[letter] = -1;
-        m_free |= 1u << digit;
-    }
-
     void record() {
         const std::span<const int> digits(m_digit.data(),
                                           static_cast<std::size_t>(m_letterCount) + 1);
@@ -547,9 +541,9 @@ private:
     SolutionSink& m_sink;
     const std::atomic<bool>* m_cancel; // null: never cancelled
     int m_letterCount;
-    // The branch's digit per letter (-1 = none), then the plain digits 0 .. 9.
+    // The digit of each letter decided on the current branch (the others hold leftovers), then
+    // the plain digits 0 .. 9.
     std::array<int, firstPlainDigit + 10> m_digit{};
-    unsigned m_free = 0x3FF;  // digits no letter holds
     std::int64_t m_nodes = 0; // assignments made so far
     bool m_stopped = false;   // the sink wants no more solutions
     bool m_cancelled = false; // the cancel flag was seen set

@@ -30,7 +30,8 @@ void SolutionList::recordSolution(std::span<const int> letterDigit) {
         m_letterCount = static_cast<int>(letterDigit.size()) - 1;
     }
     assert(static_cast<int>(letterDigit.size()) - 1 == m_letterCount);
-    const std::uint32_t code = encoders[static_cast<std::size_t>(m_letterCount)](letterDigit.data() + 1);
+    const std::uint32_t code =
+        encoders[static_cast<std::size_t>(m_letterCount)](letterDigit.data() + 1);
     if ((m_size & (chunkSize - 1)) == 0 && (m_size >> chunkBits) == m_chunks.size()) {
         m_chunks.emplace_back();
         if (m_size != 0) {
