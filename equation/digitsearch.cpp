@@ -336,7 +336,6 @@ inline void DigitSearch::raiseLowDigits(const Equation& equation, std::size_t fr
 inline bool DigitSearch::programHolds(const Equation& equation, std::size_t level) {
     const auto levels = static_cast<std::size_t>(m_levels);
     const std::uint64_t modulus = m_power[level + 1];
-    const bool narrow = modulus <= (1ULL << 32);
     std::uint64_t* top = m_stack.data();
     for (const Instr& instr : equation.program) {
         if (instr.op == Op::Push) {
@@ -355,11 +354,15 @@ inline bool DigitSearch::programHolds(const Equation& equation, std::size_t leve
         case Op::Sub:
             left = left >= right ? left - right : left + (modulus - right);
             break;
-        case Op::Mul:
-            left = narrow ? (left * right) % modulus
-                          : static_cast<std::uint64_t>(static_cast<unsigned __int128>(left) *
-                                                       right % modulus);
+        case Op::Mul: {
+            // Most products fit 64 bits: a 128-bit remainder is a library call.
+            std::uint64_t product = 0;
+            left = !__builtin_mul_overflow(left, right, &product)
+                       ? product % modulus
+                       : static_cast<std::uint64_t>(static_cast<unsigned __int128>(left) * right %
+                                                    modulus);
             break;
+        }
         default: // divisions never reach a modular check
             break;
         }
