@@ -166,19 +166,14 @@ private:
         return least <= 0 && most >= 0;
     }
 
+    // Neither runs out of digits: positions i .. end are fewer than the digits free there.
     static int takeHighest(unsigned& free) {
-        if (free == 0) {
-            return 9;
-        }
         const int digit = 31 - std::countl_zero(free);
-        free &= ~(1u << digit);
+        free ^= 1u << digit;
         return digit;
     }
 
     static int takeLowest(unsigned& free) {
-        if (free == 0) {
-            return 0;
-        }
         const int digit = std::countr_zero(free);
         free &= free - 1;
         return digit;
