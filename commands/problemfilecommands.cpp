@@ -44,11 +44,11 @@ bool showProblemFile(const ProblemFileContent& content, WindowOperations& window
          {Memo::Memo1, Memo::Memo2, Memo::Memo3, Memo::Memo4, Memo::Memo5, Memo::Memo6}) {
         window.setMemoText(memo, {});
     }
-    for (const std::string& line : content.problemLines) {
-        window.appendMemoLine(Memo::Memo1, line);
+    for (const std::string_view line : content.problemLines) {
+        window.appendMemoLine(Memo::Memo1, std::string(line));
     }
-    for (const std::string& line : content.annotationLines) {
-        window.appendMemoLine(Memo::Memo5, line);
+    for (const std::string_view line : content.annotationLines) {
+        window.appendMemoLine(Memo::Memo5, std::string(line));
     }
     if (content.error != ProblemFileError::None) {
         window.showMessage(std::string(problemFileErrorMessage(content)));

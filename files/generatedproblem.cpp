@@ -25,7 +25,7 @@ std::string solutionLine(const GeneratedPuzzle& puzzle) {
 
 ProblemFileContent generatedProblem(const GeneratedPuzzle& puzzle, std::string_view madeBy) {
     ProblemFileContent problem;
-    problem.problemLines = puzzleProblemLines(puzzle);
+    problem.problemLines = PackedLines(puzzleProblemLines(puzzle));
     problem.annotationLines = {
         cp932("作問: ") + cp932(madeBy),
         cp932("解: ") + solutionLine(puzzle),

@@ -1,8 +1,8 @@
 #include "problemfile.h"
 
-#include "codec/cp932utf8.h"
+#include "blockread.h"
 
-#include <array>
+#include "codec/cp932utf8.h"
 
 namespace veltrum {
 namespace {
@@ -96,29 +96,16 @@ ProblemFileContent parseProblemFile(std::string_view bytes) {
 
 ProblemFileContent readProblemFile(std::FILE* file) {
     ProblemFileParser parser;
-    std::array<char, 65536> buffer;
-    for (;;) {
-        const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file);
-        if (!parser.feed(std::string_view(buffer.data(), count))) {
-            break;
-        }
-        if (count < buffer.size()) {
-            if (std::ferror(file)) {
-                parser.readFailed();
-            }
-            break;
-        }
-    }
+    feedFile(file, parser);
     return parser.finish();
 }
 
-std::optional<UnsavableLine> findUnsavableLine(std::span<const std::string> annotationLines,
-                                               std::span<const std::string> problemLines) {
+std::optional<UnsavableLine> findUnsavableLine(LinesView annotationLines, LinesView problemLines) {
     for (const bool annotation : {true, false}) {
-        const std::span<const std::string> lines = annotation ? annotationLines : problemLines;
+        const LinesView lines = annotation ? annotationLines : problemLines;
         for (std::size_t index = 0; index < lines.size(); ++index) {
-            const std::string& line = lines[index];
-            if (line.find_first_of(std::string_view("\r\n\x1A", 3)) != std::string::npos) {
+            const std::string_view line = lines[index];
+            if (line.find_first_of(std::string_view("\r\n\x1A", 3)) != std::string_view::npos) {
                 return UnsavableLine{annotation, index, UnsavableLine::Reason::ControlCharacter};
             }
             if (line.size() >= lineReadBytes) {
@@ -129,8 +116,7 @@ std::optional<UnsavableLine> findUnsavableLine(std::span<const std::string> anno
     return std::nullopt;
 }
 
-std::string problemFileText(std::span<const std::string> annotationLines,
-                            std::span<const std::string> problemLines) {
+std::string problemFileText(LinesView annotationLines, LinesView problemLines) {
     std::string text;
     const auto writeLine = [&text](std::string_view line) {
         text.append(line);
@@ -138,12 +124,12 @@ std::string problemFileText(std::span<const std::string> annotationLines,
     };
     if (!annotationLines.empty()) {
         writeLine(commentOpen);
-        for (const std::string& line : annotationLines) {
+        for (const std::string_view line : annotationLines) {
             writeLine(line);
         }
         writeLine(commentClose);
     }
-    for (const std::string& line : problemLines) {
+    for (const std::string_view line : problemLines) {
         writeLine(line);
     }
     return text;

@@ -7,9 +7,12 @@
 // then the problem lines, every line ended by CR LF.
 #pragma once
 
+#include "packedlines.h"
+
+#include "solver/linesview.h"
+
 #include <cstdio>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +36,8 @@ enum class ProblemFileError {
 
 // What a load found. On an error other than TooLarge, the lines before the failing one are kept.
 struct ProblemFileContent {
-    std::vector<std::string> problemLines;    // for Memo1, in file order
-    std::vector<std::string> annotationLines; // for Memo5, in file order
+    PackedLines problemLines;    // for Memo1, in file order
+    PackedLines annotationLines; // for Memo5, in file order
     ProblemFileError error = ProblemFileError::None;
     std::size_t errorLine = 0; // the file line (from 1) where the error came
     // File lines (from 1) with bytes that do not decode as code page 932: shown, they would
@@ -85,11 +88,9 @@ struct UnsavableLine {
 };
 
 // The first line that cannot be saved as it is, annotations first; nothing when all can.
-std::optional<UnsavableLine> findUnsavableLine(std::span<const std::string> annotationLines,
-                                               std::span<const std::string> problemLines);
+std::optional<UnsavableLine> findUnsavableLine(LinesView annotationLines, LinesView problemLines);
 
 // The bytes of a saved problem file.
-std::string problemFileText(std::span<const std::string> annotationLines,
-                            std::span<const std::string> problemLines);
+std::string problemFileText(LinesView annotationLines, LinesView problemLines);
 
 } // namespace veltrum

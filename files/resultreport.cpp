@@ -57,7 +57,7 @@ private:
     std::string m_text;
 };
 
-void writeProblem(ReportBuffer& report, std::span<const std::string> lines, std::size_t width) {
+void writeProblem(ReportBuffer& report, LinesView lines, std::size_t width) {
     const std::size_t count = lines.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + 2 == count) {
@@ -218,14 +218,14 @@ bool writeReport(const ReportMemos& memos, const PuzzleGrid& grid, const Solutio
     ReportBuffer report(out);
     report.line(banner);
     report.endLine();
-    for (const std::string& line : memos.annotationLines) {
+    for (const std::string_view line : memos.annotationLines) {
         report.line(line);
     }
     report.line(text::problemHeading);
     report.endLine();
     writeProblem(report, memos.problemLines, static_cast<std::size_t>(problemWidth(grid)));
     report.endLine();
-    for (const std::string& line : memos.statusLines) {
+    for (const std::string_view line : memos.statusLines) {
         if (!line.empty()) {
             report.line(line);
         }

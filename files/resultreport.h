@@ -8,10 +8,10 @@
 #pragma once
 
 #include "bytesink.h"
+#include "solver/linesview.h"
 #include "solver/puzzlegrid.h"
 #include "solver/solutionlist.h"
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,9 +22,9 @@ inline constexpr std::string_view makersNotice = "(c) 2026 Veltrum developers";
 
 // The memo lines a report shows, as they stand when it is written.
 struct ReportMemos {
-    std::span<const std::string> annotationLines; // Memo5
-    std::span<const std::string> problemLines;    // Memo1
-    std::span<const std::string> statusLines;     // Memo3; empty lines are left out
+    LinesView annotationLines; // Memo5
+    LinesView problemLines;    // Memo1
+    LinesView statusLines;     // Memo3; empty lines are left out
 };
 
 // Width of the problem lines without the "+ ": the byte length of the sum word of the last

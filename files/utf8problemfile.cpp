@@ -1,7 +1,8 @@
 #include "utf8problemfile.h"
 
+#include "blockread.h"
+
 #include <algorithm>
-#include <array>
 
 namespace veltrum {
 namespace {
@@ -189,19 +190,7 @@ Utf8ProblemFile parseUtf8ProblemFile(std::string_view bytes) {
 
 Utf8ProblemFile readUtf8ProblemFile(std::FILE* file) {
     Utf8ProblemFileParser parser;
-    std::array<char, 65536> buffer;
-    for (;;) {
-        const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file);
-        if (!parser.feed(std::string_view(buffer.data(), count))) {
-            break;
-        }
-        if (count < buffer.size()) {
-            if (std::ferror(file)) {
-                parser.readFailed();
-            }
-            break;
-        }
-    }
+    feedFile(file, parser);
     return parser.finish();
 }
 

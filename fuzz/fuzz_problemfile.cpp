@@ -20,11 +20,11 @@ bool sameContent(const ProblemFileContent& a, const ProblemFileContent& b) {
            a.error == b.error;
 }
 
-void checkLines(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
+void checkLines(LinesView lines) {
+    for (const std::string_view line : lines) {
         VELTRUM_FUZZ_CHECK(line.size() < lineReadBytes);
         VELTRUM_FUZZ_CHECK(line.find_first_of(std::string_view("\n\r\x1a", 3)) ==
-                           std::string::npos);
+                           std::string_view::npos);
     }
 }
 
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkLines(content.annotationLines);
     VELTRUM_FUZZ_CHECK(content.error != ProblemFileError::ReadError);
     VELTRUM_FUZZ_CHECK((content.error == ProblemFileError::LineTooLong) == hasLongLine(bytes));
-    for (const std::string& line : content.problemLines) {
+    for (const std::string_view line : content.problemLines) {
         VELTRUM_FUZZ_CHECK(!line.empty() && line.front() != '#');
         VELTRUM_FUZZ_CHECK(line != commentOpen && line != commentClose);
     }

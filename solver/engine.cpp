@@ -8,7 +8,7 @@ namespace veltrum {
 namespace {
 
 // Reads the lines into a cleared grid; the verdict goes to outcome.
-void read(std::span<const std::string> lines, PuzzleGrid& grid, ReadOutcome& outcome) {
+void read(LinesView lines, PuzzleGrid& grid, ReadOutcome& outcome) {
     grid.clearGrid();
     try {
         readPuzzle(lines, grid, outcome.parseMessage);
@@ -107,7 +107,7 @@ private:
 
 } // namespace
 
-SolveResult solvePuzzle(std::span<const std::string> lines, const EngineOptions& options) {
+SolveResult solvePuzzle(LinesView lines, const EngineOptions& options) {
     SolveResult result;
     read(lines, result.grid, result);
     if (!result.accepted()) {
@@ -127,8 +127,7 @@ SolveResult solvePuzzle(std::span<const std::string> lines, const EngineOptions&
     return result;
 }
 
-CountResult countSolutions(std::span<const std::string> lines, std::int64_t limit,
-                           const EngineOptions& options) {
+CountResult countSolutions(LinesView lines, std::int64_t limit, const EngineOptions& options) {
     CountResult result;
     PuzzleGrid grid;
     read(lines, grid, result);
@@ -146,7 +145,7 @@ CountResult countSolutions(std::span<const std::string> lines, std::int64_t limi
     return result;
 }
 
-StreamResult forEachSolution(std::span<const std::string> lines, const SolutionCallback& onSolution,
+StreamResult forEachSolution(LinesView lines, const SolutionCallback& onSolution,
                              const EngineOptions& options) {
     StreamResult result;
     read(lines, result.grid, result);

@@ -16,6 +16,7 @@
 // an error box by throwing it on (`throw *result.conversionError`), as readPuzzle would have.
 #pragma once
 
+#include "linesview.h"
 #include "puzzlegrid.h"
 #include "puzzlereader.h"
 #include "solutionlist.h"
@@ -24,7 +25,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 
 namespace veltrum {
@@ -59,7 +59,7 @@ struct SolveResult : ReadOutcome {
 };
 
 // Reads and solves, keeping every solution.
-SolveResult solvePuzzle(std::span<const std::string> lines, const EngineOptions& options = {});
+SolveResult solvePuzzle(LinesView lines, const EngineOptions& options = {});
 
 struct CountResult : ReadOutcome {
     std::int64_t count = 0;        // solutions found; never more than the limit
@@ -70,8 +70,7 @@ struct CountResult : ReadOutcome {
 
 // Counts solutions, stopping as soon as `limit` are found; limit 0 counts them all. Limit 2
 // tells none, unique or several.
-CountResult countSolutions(std::span<const std::string> lines, std::int64_t limit,
-                           const EngineOptions& options = {});
+CountResult countSolutions(LinesView lines, std::int64_t limit, const EngineOptions& options = {});
 
 // One solution as the search hands it over; valid only during the callback.
 struct FoundSolution {
@@ -93,7 +92,7 @@ struct StreamResult : ReadOutcome {
 
 // Hands every solution to `onSolution` in order, without keeping them. Whatever the callback
 // throws passes out of the call.
-StreamResult forEachSolution(std::span<const std::string> lines, const SolutionCallback& onSolution,
+StreamResult forEachSolution(LinesView lines, const SolutionCallback& onSolution,
                              const EngineOptions& options = {});
 
 } // namespace veltrum

@@ -104,8 +104,7 @@ std::string_view WordSplitter::nextWord(bool& more) {
     return m_line.substr(start, m_position - start);
 }
 
-void readPuzzle(std::span<const std::string> problemLines, PuzzleGrid& grid,
-                std::string& parseMessage) {
+void readPuzzle(LinesView problemLines, PuzzleGrid& grid, std::string& parseMessage) {
     parseMessage.clear();
     grid.columnCount = 0;
     grid.rowCount = 0;
@@ -115,7 +114,7 @@ void readPuzzle(std::span<const std::string> problemLines, PuzzleGrid& grid,
     }
 
     LetterMap letterMap;
-    for (const std::string& rawLine : problemLines) {
+    for (const std::string_view rawLine : problemLines) {
         if (rawLine.empty() || rawLine.front() == '#') {
             continue;
         }

@@ -1,9 +1,9 @@
 // Turns the lines of the problem memo into a PuzzleGrid.
 #pragma once
 
+#include "linesview.h"
 #include "puzzlegrid.h"
 
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,7 +46,6 @@ private:
 //       describe the puzzle, or parseMessage holds exactly one of the reader's verdicts and the
 //       grid must not be searched. Nothing is ever stored past the grid's limits.
 // Throws ConversionError for a single-byte non-digit in a word; rows read before stay filled.
-void readPuzzle(std::span<const std::string> problemLines, PuzzleGrid& grid,
-                std::string& parseMessage);
+void readPuzzle(LinesView problemLines, PuzzleGrid& grid, std::string& parseMessage);
 
 } // namespace veltrum

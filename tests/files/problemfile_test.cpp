@@ -97,8 +97,8 @@ TEST_P(ParseTest, GivesLinesOfEachKind) {
     const ParseCase& c = GetParam();
 
     const ProblemFileContent whole = parseProblemFile(c.bytes);
-    EXPECT_EQ(whole.problemLines, c.problem);
-    EXPECT_EQ(whole.annotationLines, c.annotations);
+    EXPECT_EQ(whole.problemLines.strings(), c.problem);
+    EXPECT_EQ(whole.annotationLines.strings(), c.annotations);
     EXPECT_EQ(whole.error, c.error);
     EXPECT_EQ(whole.errorLine, c.errorLine);
     EXPECT_EQ(whole.undecodableLines, c.undecodable);
@@ -108,8 +108,8 @@ TEST_P(ParseTest, GivesLinesOfEachKind) {
         parser.feed(std::string_view(&byte, 1));
     }
     const ProblemFileContent piecewise = parser.finish();
-    EXPECT_EQ(piecewise.problemLines, c.problem);
-    EXPECT_EQ(piecewise.annotationLines, c.annotations);
+    EXPECT_EQ(piecewise.problemLines.strings(), c.problem);
+    EXPECT_EQ(piecewise.annotationLines.strings(), c.annotations);
     EXPECT_EQ(piecewise.error, c.error);
     EXPECT_EQ(piecewise.errorLine, c.errorLine);
     EXPECT_EQ(piecewise.undecodableLines, c.undecodable);
@@ -119,8 +119,8 @@ TEST_P(ParseTest, GivesLinesOfEachKind) {
     ASSERT_NE(file, nullptr);
     const ProblemFileContent read = readProblemFile(file);
     std::fclose(file);
-    EXPECT_EQ(read.problemLines, c.problem);
-    EXPECT_EQ(read.annotationLines, c.annotations);
+    EXPECT_EQ(read.problemLines.strings(), c.problem);
+    EXPECT_EQ(read.annotationLines.strings(), c.annotations);
     EXPECT_EQ(read.error, c.error);
     EXPECT_EQ(read.errorLine, c.errorLine);
     EXPECT_EQ(read.undecodableLines, c.undecodable);
@@ -140,7 +140,7 @@ TEST(ProblemFile, LongFileStreamsAcrossReadBlocks) {
     ASSERT_NE(file, nullptr);
     const ProblemFileContent read = readProblemFile(file);
     std::fclose(file);
-    EXPECT_EQ(read.problemLines, expected);
+    EXPECT_EQ(read.problemLines.strings(), expected);
 }
 
 // A UTF-8 file gives the same lines and the same fault, at the same line, however its bytes
@@ -159,9 +159,11 @@ TEST(ProblemFile, Utf8GivesTheSameWhereverTheBlocksEnd) {
     const auto describe = [](const Utf8ProblemFile& file) {
         std::string text = std::to_string(static_cast<int>(file.content.error)) + " " +
                            std::to_string(file.content.errorLine) + " |";
-        for (const Lines* lines : {&file.content.problemLines, &file.content.annotationLines}) {
-            for (const std::string& line : *lines) {
-                text += line + "|";
+        for (const PackedLines* lines :
+             {&file.content.problemLines, &file.content.annotationLines}) {
+            for (const std::string_view line : *lines) {
+                text += line;
+                text += "|";
             }
             text += "|";
         }
@@ -187,8 +189,8 @@ TEST(ProblemFile, Utf8GivesTheSameWhereverTheBlocksEnd) {
         EXPECT_EQ(describe(bytewise.finish()), whole) << "byte by byte";
     }
     const Utf8ProblemFile first = parseUtf8ProblemFile(inputs[0]);
-    EXPECT_EQ(first.content.annotationLines, Lines{"#\x92\x8d"});
-    EXPECT_EQ(first.content.problemLines, (Lines{"\xB1\x82\xA0 A", "B"}));
+    EXPECT_EQ(first.content.annotationLines.strings(), Lines{"#\x92\x8d"});
+    EXPECT_EQ(first.content.problemLines.strings(), (Lines{"\xB1\x82\xA0 A", "B"}));
     EXPECT_FALSE(first.fault);
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -267,6 +268,36 @@ TEST_P(CliFault, ExitsWithTwoAndTheMessageAndLeavesTheReportAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliFault, ::testing::ValuesIn(faultCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file of empty lines as large as a load takes is reported whole within 16 MiB more than a
+// small solve, in either encoding: a line costs a few bytes, not an allocation of its own.
+TEST(CliMemory, EmptyLinesUpToTheSizeLimitAreReportedInLittleMoreThanTheFileSize) {
+#ifdef VELTRUM_ASAN
+    GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+#else
+    const rlim_t least = leastWorkingAddressSpace();
+    ASSERT_NE(least, 0u) << "the tool does not run within 512 MiB";
+    TempFolder folder;
+    writeRepeated(folder.path("problem.txt"), "\n", static_cast<long>(maxProblemFileBytes));
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"--encoding", "utf-8"}}) {
+        SCOPED_TRACE(options.empty() ? "code page 932" : "utf-8");
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(),
+                         {"-o", folder.path("report.txt"), folder.path("problem.txt")});
+        ASSERT_EQ(runTool(arguments).status, 0);
+        const std::string whole = readBytes(folder.path("report.txt"));
+        EXPECT_GE(std::count(whole.begin(), whole.end(), '\n'),
+                  static_cast<std::ptrdiff_t>(maxProblemFileBytes));
+
+        writeBytes(folder.path("report.txt"), oldReport);
+        const ToolRun run = runTool(arguments, least + (16 << 20));
+        EXPECT_EQ(run.signal, 0) << "killed by signal " << run.signal;
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(readBytes(folder.path("report.txt")), whole);
+    }
+#endif
+}
 
 // Under every address-space limit from well below to just above what a small solve needs, the
 // tool either writes the whole report or exits with 2 and a message, leaving the old report;
