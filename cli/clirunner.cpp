@@ -15,13 +15,8 @@
 #include "solver/engine.h"
 #include "solver/messages.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <langinfo.h>
 #include <memory>
 #include <new>
 #include <optional>
