@@ -2,29 +2,23 @@
 #include "codec/cp932utf8.h"
 #include "solver/messages.h"
 #include "tempfolder.h"
+#include "tests/support/clirun.h"
 #include "tests/support/sjis.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace veltrum {
 namespace {
 
+using testing::CliOutcome;
 using testing::readBytes;
 using testing::sjis;
 using testing::TempFolder;
 using testing::writeBytes;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 class CommandLine : public ::testing::Test {
 protected:
@@ -34,18 +28,9 @@ protected:
 
     // Runs the tool with `input` on standard input, in the C locale. Standard output goes to
     // `stdoutPath` when given, else it is captured.
-    Outcome run(const std::string& arguments, const std::string& input = {},
-                const std::string& stdoutPath = {}) {
-        writeBytes(folder.path("stdin"), input);
-        const std::string out = stdoutPath.empty() ? folder.path("stdout") : stdoutPath;
-        const std::string command = "LC_ALL=C '" VELTRUM_CLI "' " + arguments + " <" +
-                                    path("stdin") + " >'" + out + "' 2>" + path("stderr");
-        const int result = std::system(command.c_str());
-        Outcome outcome;
-        outcome.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-        outcome.out = stdoutPath.empty() ? readBytes(out) : std::string();
-        outcome.err = readBytes(folder.path("stderr"));
-        return outcome;
+    CliOutcome run(const std::string& arguments, const std::string& input = {},
+                   const std::string& stdoutPath = {}) {
+        return runCli(VELTRUM_CLI, folder, arguments, input, stdoutPath);
     }
 };
 
@@ -60,7 +45,7 @@ const std::string reportCp932 = "-------- Veltrum --------\r\n\r\n#\x81\r\n" + s
                                 "\r\n\r\n   21\r\n+  81\r\n------\r\n  102\r\n" + trailer;
 
 TEST_F(CommandLine, Cp932PassesBytesThroughUnchanged) {
-    const Outcome result = run("-", problemCp932);
+    const CliOutcome result = run("-", problemCp932);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, reportCp932);
     EXPECT_EQ(result.err, "");
@@ -68,7 +53,7 @@ TEST_F(CommandLine, Cp932PassesBytesThroughUnchanged) {
 
 TEST_F(CommandLine, Utf8IsReadAndWrittenAsUtf8) {
     writeBytes(folder.path("problem.txt"), "# 注\nＴＯ\nＧＯ\nＯＵＴ\n");
-    const Outcome result = run("--encoding utf-8 " + path("problem.txt"));
+    const CliOutcome result = run("--encoding utf-8 " + path("problem.txt"));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "-------- Veltrum --------\r\n\r\n# 注\r\n<問題>\r\n\r\n    ＴＯ\r\n"
                           "+   ＧＯ\r\n--------\r\n  ＯＵＴ\r\n\r\n一意解です。\r\n\r\n<解: 1>"
@@ -81,7 +66,7 @@ TEST_F(CommandLine, ReportFileIsAppendedToOrOverwritten) {
     writeBytes(folder.path("problem.txt"), problemCp932);
     const std::string report = path("report.txt");
     for (const char* option : {"-a ", "-a ", "-o ", "-a "}) {
-        const Outcome result = run(option + report + " " + path("problem.txt"));
+        const CliOutcome result = run(option + report + " " + path("problem.txt"));
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "");
@@ -90,13 +75,13 @@ TEST_F(CommandLine, ReportFileIsAppendedToOrOverwritten) {
 }
 
 TEST_F(CommandLine, NoSolutionStillWritesTheReport) {
-    const Outcome result = run("-", "1\n2\n4\n");
+    const CliOutcome result = run("-", "1\n2\n4\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find(sjis("解はありません。")), std::string::npos);
 }
 
 TEST_F(CommandLine, HelpPrintsUsage) {
-    const Outcome result = run("--help");
+    const CliOutcome result = run("--help");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.rfind("Usage: veltrum-cli [-o REPORT | -a REPORT]", 0), 0u);
     EXPECT_EQ(result.err, "");
@@ -127,7 +112,7 @@ TEST_F(CommandLine, FailuresExitWithTwoAndAMessageOnly) {
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.arguments);
-        const Outcome result = run(failure.arguments, failure.input);
+        const CliOutcome result = run(failure.arguments, failure.input);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find(failure.message), std::string::npos) << result.err;
@@ -138,7 +123,7 @@ TEST_F(CommandLine, FailuresExitWithTwoAndAMessageOnly) {
 TEST_F(CommandLine, ConversionErrorShowsTheByteByItsHexValue) {
     for (const char byte : {'\x00', '\x80', '\xFD'}) {
         const std::string input = std::string("SEND MORE MON") + byte + "Y\n";
-        const Outcome result = run("-", input);
+        const CliOutcome result = run("-", input);
         char expected[64];
         std::snprintf(expected, sizeof expected, "veltrum-cli: (standard input): '\\x%02X",
                       static_cast<unsigned char>(byte));
@@ -179,7 +164,7 @@ TEST_F(CommandLine, DescriptorPathsAndDashAreWrittenThroughTheShellsDescriptor) 
 }
 
 TEST_F(CommandLine, FullStandardOutputIsAFailure) {
-    const Outcome result = run("-", problemCp932, "/dev/full");
+    const CliOutcome result = run("-", problemCp932, "/dev/full");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(
         result.err,

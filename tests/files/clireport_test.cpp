@@ -5,20 +5,20 @@
 #include "commands/solvecommand.h"
 #include "commands/windowcommands.h"
 #include "tempfolder.h"
+#include "tests/support/clirun.h"
 #include "tests/support/fakewindow.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace veltrum {
 namespace {
 
+using testing::CliOutcome;
 using testing::FakeWindow;
 using testing::readBytes;
 using testing::TempFolder;
@@ -47,14 +47,6 @@ void saveWindowReport(const std::string& problemPath, const std::string& reportP
     EXPECT_TRUE(window.messages.empty());
 }
 
-// Runs veltrum-cli with `arguments`, standard output to `outputPath`; its exit status.
-int runCli(const std::string& arguments, const std::string& outputPath) {
-    const std::string command =
-        "LC_ALL=C '" VELTRUM_CLI "' " + arguments + " >'" + outputPath + "' 2>/dev/null";
-    const int result = std::system(command.c_str());
-    return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-}
-
 TEST(CliReport, IsTheWindowsReportByteForByteOnEveryExample) {
     const std::vector<std::string> examples = exampleFiles();
     ASSERT_GE(examples.size(), 3u);
@@ -65,15 +57,18 @@ TEST(CliReport, IsTheWindowsReportByteForByteOnEveryExample) {
         const std::string windowReport = readBytes(folder.path("window.txt"));
         ASSERT_FALSE(windowReport.empty());
 
-        ASSERT_EQ(runCli("'" + example + "'", folder.path("cli.txt")), 0);
+        const CliOutcome cp932 =
+            runCli(VELTRUM_CLI, folder, "'" + example + "'", {}, folder.path("cli.txt"));
+        ASSERT_EQ(cp932.status, 0) << cp932.err;
         EXPECT_EQ(readBytes(folder.path("cli.txt")), windowReport);
 
         // The UTF-8 form is the same report converted, read from the converted problem.
         std::ofstream(folder.path("problem-utf8.txt"), std::ios::binary)
             << decodeCp932(readBytes(example));
-        ASSERT_EQ(runCli("--encoding utf-8 '" + folder.path("problem-utf8.txt") + "'",
-                         folder.path("cli-utf8.txt")),
-                  0);
+        const CliOutcome utf8 = runCli(VELTRUM_CLI, folder,
+                                       "--encoding utf-8 '" + folder.path("problem-utf8.txt") + "'",
+                                       {}, folder.path("cli-utf8.txt"));
+        ASSERT_EQ(utf8.status, 0) << utf8.err;
         EXPECT_EQ(readBytes(folder.path("cli-utf8.txt")), decodeCp932(windowReport));
     }
 }

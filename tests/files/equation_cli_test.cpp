@@ -1,26 +1,20 @@
 // Runs "veltrum-cli -e / --equations" as a user would, with arguments and standard streams.
 #include "tempfolder.h"
+#include "tests/support/clirun.h"
 #include "tests/support/sjis.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 namespace veltrum {
 namespace {
 
+using testing::CliOutcome;
 using testing::readBytes;
 using testing::sjis;
 using testing::TempFolder;
 using testing::writeBytes;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 class EquationCommandLine : public ::testing::Test {
 protected:
@@ -30,18 +24,9 @@ protected:
 
     // Runs the tool in the C locale with `input` on standard input; standard output goes to
     // `stdoutTarget` when given, else it is captured.
-    Outcome run(const std::string& arguments, const std::string& input = {},
-                const std::string& stdoutTarget = {}) {
-        writeBytes(folder.path("stdin"), input);
-        const std::string out = stdoutTarget.empty() ? path("stdout") : stdoutTarget;
-        const std::string command = "LC_ALL=C '" VELTRUM_CLI "' " + arguments + " <" +
-                                    path("stdin") + " >" + out + " 2>" + path("stderr");
-        const int result = std::system(command.c_str());
-        Outcome outcome;
-        outcome.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-        outcome.out = stdoutTarget.empty() ? readBytes(folder.path("stdout")) : std::string();
-        outcome.err = readBytes(folder.path("stderr"));
-        return outcome;
+    CliOutcome run(const std::string& arguments, const std::string& input = {},
+                   const std::string& stdoutPath = {}) {
+        return runCli(VELTRUM_CLI, folder, arguments, input, stdoutPath);
     }
 };
 
@@ -84,7 +69,7 @@ TEST_F(EquationCommandLine, PrintsEachSolutionThenTheStatusLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const Outcome result = run(c.arguments, c.input);
+        const CliOutcome result = run(c.arguments, c.input);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.err, "");
@@ -93,7 +78,7 @@ TEST_F(EquationCommandLine, PrintsEachSolutionThenTheStatusLine) {
 
 TEST_F(EquationCommandLine, JsonNamesFoldedSymbolsThenHiddenDigits) {
     // 35 solutions; the first two, in the order of the symbols' digits, then the hidden ones.
-    const Outcome result = run("--json --limit 2 -e 'a + □ = 1?' -e 'a * 2 = 1B'");
+    const CliOutcome result = run("--json --limit 2 -e 'a + □ = 1?' -e 'a * 2 = 1B'");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
               "{\"solution\": 1, \"assignment\": {\"ａ\": 5, \"Ｂ\": 0, \"□1\": 5, \"□2\": 0}}\n"
@@ -126,7 +111,7 @@ TEST_F(EquationCommandLine, FailuresExitWithTwoAndAMessageOnly) {
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.arguments);
-        const Outcome result = run(failure.arguments, failure.input);
+        const CliOutcome result = run(failure.arguments, failure.input);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find(failure.message), std::string::npos) << result.err;
@@ -137,7 +122,7 @@ TEST_F(EquationCommandLine, FullStandardOutputIsAFailure) {
     for (const std::string& arguments :
          {hexDoubling, hexDoubling + " --json", hexDoubling + " --count"}) {
         SCOPED_TRACE(arguments);
-        const Outcome result = run(arguments, {}, "/dev/full");
+        const CliOutcome result = run(arguments, {}, "/dev/full");
         EXPECT_EQ(result.status, 2);
         EXPECT_NE(result.err.find("出力ファイルに書けません (No space left on device)"),
                   std::string::npos)
@@ -146,10 +131,10 @@ TEST_F(EquationCommandLine, FullStandardOutputIsAFailure) {
 }
 
 TEST_F(EquationCommandLine, HelpIsReachableFromBothModes) {
-    const Outcome equations = run("-e --help");
+    const CliOutcome equations = run("-e --help");
     EXPECT_EQ(equations.status, 0);
     EXPECT_EQ(equations.out.rfind("Usage: veltrum-cli -e EQUATION", 0), 0u);
-    const Outcome addition = run("--help");
+    const CliOutcome addition = run("--help");
     EXPECT_EQ(addition.status, 0);
     EXPECT_NE(addition.out.find("veltrum-cli -e --help"), std::string::npos);
 }

@@ -1,30 +1,24 @@
 // Runs "veltrum-cli generate" as a user would, on a small word file.
 #include "tempfolder.h"
+#include "tests/support/clirun.h"
 #include "tests/support/sjis.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace veltrum {
 namespace {
 
+using testing::CliOutcome;
 using testing::readBytes;
 using testing::sjis;
 using testing::TempFolder;
 using testing::writeBytes;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 class GenerateCommand : public ::testing::Test {
 protected:
@@ -39,16 +33,7 @@ protected:
 
     std::string path(const std::string& name) const { return "'" + folder.path(name) + "'"; }
 
-    Outcome run(const std::string& arguments) {
-        const std::string command = "LC_ALL=C '" VELTRUM_CLI "' " + arguments + " >" +
-                                    path("stdout") + " 2>" + path("stderr") + " </dev/null";
-        const int result = std::system(command.c_str());
-        Outcome outcome;
-        outcome.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-        outcome.out = readBytes(folder.path("stdout"));
-        outcome.err = readBytes(folder.path("stderr"));
-        return outcome;
-    }
+    CliOutcome run(const std::string& arguments) { return runCli(VELTRUM_CLI, folder, arguments); }
 };
 
 std::vector<std::string> sortedLines(const std::string& text) {
@@ -62,7 +47,7 @@ std::vector<std::string> sortedLines(const std::string& text) {
 }
 
 TEST_F(GenerateCommand, PrintsOnePuzzleALineWithItsDifficulty) {
-    const Outcome result = run("generate --words " + path("words.txt"));
+    const CliOutcome result = run("generate --words " + path("words.txt"));
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     const std::vector<std::string> lines = sortedLines(result.out);
@@ -79,9 +64,9 @@ TEST_F(GenerateCommand, PrintsOnePuzzleALineWithItsDifficulty) {
 }
 
 TEST_F(GenerateCommand, TwoShardsPrintTheWholeRunOnce) {
-    const Outcome whole = run("generate --seed 3 --words " + path("words.txt"));
-    const Outcome first = run("generate --seed 3 --shard 1/2 --words " + path("words.txt"));
-    const Outcome second = run("generate --seed 3 --shard=2/2 --words " + path("words.txt"));
+    const CliOutcome whole = run("generate --seed 3 --words " + path("words.txt"));
+    const CliOutcome first = run("generate --seed 3 --shard 1/2 --words " + path("words.txt"));
+    const CliOutcome second = run("generate --seed 3 --shard=2/2 --words " + path("words.txt"));
     ASSERT_EQ(whole.status, 0);
     ASSERT_EQ(first.status, 0);
     ASSERT_EQ(second.status, 0);
@@ -109,7 +94,7 @@ std::vector<std::string> numbersIn(const std::string& text) {
 // one solution, and it is the one written in the file's annotation.
 TEST_F(GenerateCommand, EveryProblemFileSolvesToItsOneSolution) {
     std::filesystem::create_directory(folder.path("puzzles"));
-    const Outcome result =
+    const CliOutcome result =
         run("generate --problem-files " + path("puzzles") + " --words " + path("words.txt"));
     ASSERT_EQ(result.status, 0) << result.err;
     const std::size_t puzzles = sortedLines(result.out).size();
@@ -124,7 +109,7 @@ TEST_F(GenerateCommand, EveryProblemFileSolvesToItsOneSolution) {
             numbersIn(text.substr(annotation, text.find('\n', annotation) - annotation));
         ASSERT_EQ(written.size(), 3u) << text;
 
-        const Outcome solved = run("'" + entry.path().string() + "'");
+        const CliOutcome solved = run("'" + entry.path().string() + "'");
         EXPECT_EQ(solved.status, 0) << text;
         EXPECT_NE(solved.out.find(sjis("一意解です。")), std::string::npos) << solved.out;
         const std::size_t first = solved.out.find(sjis("<解: 1>"));
@@ -137,7 +122,7 @@ TEST_F(GenerateCommand, EveryProblemFileSolvesToItsOneSolution) {
     }
     EXPECT_EQ(files, puzzles);
 
-    const Outcome limited = run("generate --max 2 --words " + path("words.txt"));
+    const CliOutcome limited = run("generate --max 2 --words " + path("words.txt"));
     ASSERT_EQ(limited.status, 0) << limited.err;
     EXPECT_EQ(sortedLines(limited.out).size(), 2u);
 }
@@ -154,7 +139,7 @@ TEST_F(GenerateCommand, UsageErrorsAndUnwritableFolders) {
         "generate --words " + path("words.txt") + " --problem-files " + path("no-such-folder"),
     };
     for (const std::string& arguments : wrong) {
-        const Outcome result = run(arguments);
+        const CliOutcome result = run(arguments);
         EXPECT_EQ(result.status, 2) << arguments;
         EXPECT_NE(result.err, "") << arguments;
     }
