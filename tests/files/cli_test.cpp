@@ -3,11 +3,13 @@
 #include "solver/messages.h"
 #include "tempfolder.h"
 #include "tests/support/clirun.h"
+#include "tests/support/reporttext.h"
 #include "tests/support/sjis.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,8 +18,10 @@ namespace {
 
 using testing::CliOutcome;
 using testing::readBytes;
+using testing::reportText;
 using testing::sjis;
 using testing::TempFolder;
+using testing::withCrLf;
 using testing::writeBytes;
 
 class CommandLine : public ::testing::Test {
@@ -34,15 +38,28 @@ protected:
     }
 };
 
-const std::string trailer =
-    "\r\nsolved by Veltrum version 0.41\r\n          (c) 2026 Veltrum developers\r\n";
-
 // The worked example with a stray lead byte in an annotation, in code page 932.
 const std::string problemCp932 = "#\x81\r\nTO\r\nGO\r\nOUT\r\n";
-const std::string reportCp932 = "-------- Veltrum --------\r\n\r\n#\x81\r\n" + sjis("<問題>") +
-                                "\r\n\r\n   TO\r\n+  GO\r\n-----\r\n  OUT\r\n\r\n" +
-                                sjis("一意解です。") + "\r\n\r\n" + sjis("<解: 1>") +
-                                "\r\n\r\n   21\r\n+  81\r\n------\r\n  102\r\n" + trailer;
+// The annotation is not text, so it cannot stand in the readable part.
+const std::string reportCp932 = "-------- Veltrum --------\r\n\r\n#\x81\r\n" + reportText(R"(<問題>
+
+   TO
++  GO
+-----
+  OUT
+
+一意解です。
+
+<解: 1>
+
+   21
++  81
+------
+  102
+
+solved by Veltrum version 0.41
+          (c) 2026 Veltrum developers
+)");
 
 TEST_F(CommandLine, Cp932PassesBytesThroughUnchanged) {
     const CliOutcome result = run("-", problemCp932);
@@ -55,10 +72,28 @@ TEST_F(CommandLine, Utf8IsReadAndWrittenAsUtf8) {
     writeBytes(folder.path("problem.txt"), "# 注\nＴＯ\nＧＯ\nＯＵＴ\n");
     const CliOutcome result = run("--encoding utf-8 " + path("problem.txt"));
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "-------- Veltrum --------\r\n\r\n# 注\r\n<問題>\r\n\r\n    ＴＯ\r\n"
-                          "+   ＧＯ\r\n--------\r\n  ＯＵＴ\r\n\r\n一意解です。\r\n\r\n<解: 1>"
-                          "\r\n\r\n   21\r\n+  81\r\n------\r\n  102\r\n" +
-                              trailer);
+    EXPECT_EQ(result.out, withCrLf(R"(-------- Veltrum --------
+
+# 注
+<問題>
+
+    ＴＯ
++   ＧＯ
+--------
+  ＯＵＴ
+
+一意解です。
+
+<解: 1>
+
+   21
++  81
+------
+  102
+
+solved by Veltrum version 0.41
+          (c) 2026 Veltrum developers
+)"));
     EXPECT_EQ(result.err, "");
 }
 

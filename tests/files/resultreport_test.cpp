@@ -5,6 +5,7 @@
 #include "solver/messages.h"
 #include "tempfolder.h"
 #include "tests/support/fakewindow.h"
+#include "tests/support/reporttext.h"
 #include "tests/support/sjis.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +22,9 @@ namespace {
 using Lines = std::vector<std::string>;
 using testing::FakeWindow;
 using testing::readBytes;
+using testing::reportText;
 using testing::sjis;
 using testing::TempFolder;
-
-// A readable report: UTF-8 with LF in the test, code page 932 with CR LF in the file.
-std::string reportText(std::string_view utf8) {
-    std::string crlf;
-    for (char c : sjis(utf8)) {
-        if (c == '\n') {
-            crlf += '\r';
-        }
-        crlf += c;
-    }
-    return crlf;
-}
 
 Lines sjisLines(const Lines& utf8) {
     Lines lines;
