@@ -19,16 +19,21 @@ bool Utf8Sink::write(std::string_view cp932) {
             return false;
         }
     }
-    // Find the last whole character; a lead byte in the block's last byte is held back.
-    std::size_t whole = 0;
-    while (whole < cp932.size()) {
-        const std::size_t length = isLeadByte(static_cast<unsigned char>(cp932[whole])) ? 2 : 1;
-        if (whole + length > cp932.size()) {
-            break;
-        }
-        whole += length;
+    // A lead byte in the block's last byte is held back. Whether the last byte is one is told
+    // from the end, without walking the whole block: a byte that cannot lead ends a character,
+    // so the run of possible lead bytes after it pairs up from its start, and an odd run ends
+    // in a lead byte.
+    std::size_t run = 0;
+    while (run < cp932.size() &&
+           isLeadByte(static_cast<unsigned char>(cp932[cp932.size() - 1 - run]))) {
+        ++run;
     }
-    m_pending.assign(cp932.substr(whole));
+    const bool leadAtTheEnd = run % 2 == 1;
+    const std::size_t whole = cp932.size() - (leadAtTheEnd ? 1 : 0);
+    m_pending.clear();
+    if (leadAtTheEnd) {
+        m_pending.push_back(cp932.back());
+    }
     return whole == 0 || m_out.write(m_decoder.decode(cp932.substr(0, whole)));
 }
 
