@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <new>
 #include <optional>
@@ -143,6 +144,22 @@ bool isAscii(char c) {
     return static_cast<unsigned char>(c) < 0x80;
 }
 
+// Where the run of ASCII bytes from `from` ends, looked for eight bytes at a time: a report is
+// mostly runs of some seventy ASCII bytes.
+std::size_t endOfAscii(std::string_view text, std::size_t from) {
+    constexpr std::uint64_t highBits = 0x8080808080808080u;
+    for (std::uint64_t eight = 0; from + 8 <= text.size(); from += 8) {
+        std::memcpy(&eight, text.data() + from, 8);
+        if ((eight & highBits) != 0) {
+            break;
+        }
+    }
+    while (from < text.size() && isAscii(text[from])) {
+        ++from;
+    }
+    return from;
+}
+
 std::string decodeWith(const Cp932DecodeTable& table, std::string_view cp932) {
     std::string utf8;
     utf8.reserve(cp932.size() + cp932.size() / 2);
@@ -150,9 +167,7 @@ std::string decodeWith(const Cp932DecodeTable& table, std::string_view cp932) {
     while (i < cp932.size()) {
         // ASCII is the same in both (0x5C and 0x7E included, in code page 932): copied as a
         // block, since most of a report is ASCII.
-        const auto ascii =
-            std::find_if_not(cp932.begin() + static_cast<std::ptrdiff_t>(i), cp932.end(), isAscii);
-        const auto asciiEnd = static_cast<std::size_t>(ascii - cp932.begin());
+        const std::size_t asciiEnd = endOfAscii(cp932, i);
         utf8.append(cp932.substr(i, asciiEnd - i));
         i = asciiEnd;
         if (i == cp932.size()) {

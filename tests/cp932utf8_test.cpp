@@ -69,6 +69,8 @@ TEST(Cp932Codec, DecodesEveryCodeAsIconvDoes) {
     ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
     Cp932Decoder decoder;
     int decodable = 0;
+    std::string all; // every decodable code, between ASCII runs of varied lengths
+    std::string allExpected;
     for (unsigned first = 0x80; first < 0x100; ++first) {
         for (unsigned second = 0; second < 0x100; ++second) {
             const std::string code{static_cast<char>(first), static_cast<char>(second)};
@@ -80,6 +82,9 @@ TEST(Cp932Codec, DecodesEveryCodeAsIconvDoes) {
                 EXPECT_EQ(decodeCp932(text), *expected);
                 EXPECT_EQ(decoder.decode(text), *expected);
                 EXPECT_TRUE(decodesAsCp932(text));
+                const std::string ascii((first + second) % 19, '-');
+                all += ascii + text;
+                allExpected += ascii + *expected;
             } else {
                 EXPECT_NE(decodeCp932(text).find("\xEF\xBF\xBD"), std::string::npos);
                 EXPECT_FALSE(decodesAsCp932(text));
@@ -87,6 +92,7 @@ TEST(Cp932Codec, DecodesEveryCodeAsIconvDoes) {
         }
     }
     iconv_close(cd);
+    EXPECT_EQ(decodeCp932(all), allExpected);
     EXPECT_GT(decodable, 10000); // iconv knew the code page: the loop compared something
 }
 
