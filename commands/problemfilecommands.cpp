@@ -37,6 +37,22 @@ std::string undecodableLinesMessage(const std::vector<std::size_t>& lines) {
     return std::string(text::undecodableBytes) + " (" + numbers + std::string(text::lineNumberTail);
 }
 
+// The lines as one memo text, each ended by a line feed. Set at once, it costs the memo one
+// layout; added line by line, a file of a million short lines took minutes and gigabytes.
+std::string memoText(LinesView lines) {
+    std::size_t size = 0;
+    for (const std::string_view line : lines) {
+        size += line.size() + 1;
+    }
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view line : lines) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
 } // namespace
 
 bool showProblemFile(const ProblemFileContent& content, WindowOperations& window) {
@@ -44,12 +60,8 @@ bool showProblemFile(const ProblemFileContent& content, WindowOperations& window
          {Memo::Memo1, Memo::Memo2, Memo::Memo3, Memo::Memo4, Memo::Memo5, Memo::Memo6}) {
         window.setMemoText(memo, {});
     }
-    for (const std::string_view line : content.problemLines) {
-        window.appendMemoLine(Memo::Memo1, std::string(line));
-    }
-    for (const std::string_view line : content.annotationLines) {
-        window.appendMemoLine(Memo::Memo5, std::string(line));
-    }
+    window.setMemoText(Memo::Memo1, memoText(content.problemLines));
+    window.setMemoText(Memo::Memo5, memoText(content.annotationLines));
     if (content.error != ProblemFileError::None) {
         window.showMessage(std::string(problemFileErrorMessage(content)));
         return false;
