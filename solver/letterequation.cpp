@@ -181,23 +181,19 @@ private:
                                          inverseOfFivePower[static_cast<std::size_t>(zeros)]);
     }
 
-    // Whether the lone letter of position i can still take a free digit that makes the
-    // lowest non-zero digit of the equation 0.
-    bool loneLetterFits(int i, std::int64_t total) const {
-        const int j = m_lone[i];
-        if (j <= i) {
-            return true; // several letters share that digit, or the letter at i is tried now
-        }
+    // The free digits that the lone letter of position i (there must be one) may take to
+    // make the lowest non-zero digit of the equation 0.
+    unsigned loneLetterDigits(int i, std::int64_t total) const {
         const int zeros = m_zeros[i];
         const auto remainder = static_cast<std::size_t>((tenth(total, zeros) % 10 + 10) % 10);
         const auto factor = static_cast<std::size_t>(m_loneFactor[i]);
-        return (digitsSolving[factor][remainder] & m_free & m_digits[j]) != 0;
+        return digitsSolving[factor][remainder] & m_free & m_digits[m_lone[i]];
     }
 
     // Letters 0 .. i - 1 hold digits that bring the equation to `total`.
     void visit(int i, std::int64_t total) {
         ++m_nodes;
-        const unsigned allowed = m_free & m_digits[i];
+        unsigned allowed = m_free & m_digits[i];
         if (i + 1 == m_count) {
             solveLast(total, allowed);
             return;
@@ -210,15 +206,25 @@ private:
             total + m_positive[i] * highest + m_negative[i] * lowest < 0) {
             return;
         }
-        if (!loneLetterFits(i, total)) {
-            return;
+        if (m_lone[i] >= 0) {
+            const unsigned lone = loneLetterDigits(i, total);
+            if (lone == 0) {
+                return; // the lone letter, now or later, has no digit left that fits
+            }
+            if (m_lone[i] == i) {
+                allowed &= lone; // it is this letter: only those digits are worth a try
+            }
         }
+        // The later letters could never make up a total that is not a multiple of their
+        // power of ten. The lone letter's digits above made it a multiple of the next power;
+        // only a greater jump needs a check digit by digit.
         const std::int64_t w = m_weight[i];
+        const bool check = m_zeros[i + 1] > m_zeros[i] + 1;
         const PowerOfTenDivisor& next = powerOfTen[static_cast<std::size_t>(m_zeros[i + 1])];
         for (unsigned rest = allowed; rest != 0 && m_found < 2; rest &= rest - 1) {
             const int d = std::countr_zero(rest);
-            if (!next.divides(total + w * d)) {
-                continue; // the later letters could never make up the units
+            if (check && !next.divides(total + w * d)) {
+                continue;
             }
             m_digit[i] = d;
             m_free &= ~(1u << d);

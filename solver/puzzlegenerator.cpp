@@ -275,6 +275,11 @@ private:
         // The sum is at least as long as the longest addend and, with fewer than ten addends,
         // at most one character longer (two with ten or more).
         const int longestSum = longest + (m_options.addends >= 10 ? 2 : 1);
+        const bool unequalPair =
+            addends.size() == 2 && m_compiled[addends[0]].chars != m_compiled[addends[1]].chars;
+        const int longer =
+            unequalPair && m_compiled[addends[1]].chars == longest ? addends[1] : addends[0];
+        const int shorter = longer == addends[0] ? addends[1] : addends[0];
         for (int length = longest; length <= longestSum; ++length) {
             if (static_cast<std::size_t>(length) >= m_byLength.size()) {
                 break;
@@ -284,6 +289,9 @@ private:
                     return;
                 }
                 if (std::find(addends.begin(), addends.end(), s) != addends.end()) {
+                    continue;
+                }
+                if (unequalPair && length > longest && !carriesOutOfTheTop(longer, shorter, s)) {
                     continue;
                 }
                 LetterUnion all = letters;
@@ -300,6 +308,37 @@ private:
                 }
             }
         }
+    }
+
+    // The run letter number of a word's character c, the leading one being 0.
+    int letterAt(int word, int c) const {
+        const CompiledWord& compiled = m_compiled[static_cast<std::size_t>(word)];
+        return compiled
+            .letter[static_cast<std::size_t>(compiled.charLetter[static_cast<std::size_t>(c)])];
+    }
+
+    // Whether the letters allow two addends of different lengths a sum one character longer
+    // than the longer one. That sum starts with the carry out of the top column, a 1, and
+    // every column where the longer addend stands alone must carry out too: its digit there
+    // is 9 and the sum's is 0. So those characters of the longer addend are one letter, those
+    // of the sum below its leading character another, both other than the sum's leading
+    // letter, and the 0 leads no word.
+    bool carriesOutOfTheTop(int longer, int shorter, int sum) const {
+        const int alone = m_compiled[static_cast<std::size_t>(longer)].chars -
+                          m_compiled[static_cast<std::size_t>(shorter)].chars;
+        const int one = letterAt(sum, 0);
+        const int nine = letterAt(longer, 0);
+        const int zero = letterAt(sum, 1);
+        if (one == nine || one == zero || nine == zero ||
+            zero == m_compiled[static_cast<std::size_t>(shorter)].lead) {
+            return false;
+        }
+        for (int c = 1; c < alone; ++c) {
+            if (letterAt(longer, c) != nine || letterAt(sum, c + 1) != zero) {
+                return false;
+            }
+        }
+        return true;
     }
 
     QuickCount quickCount(const std::vector<int>& addends, int sum, const LetterUnion& letters) {
