@@ -79,8 +79,9 @@ const std::vector<Lines>& collection() {
     return puzzles;
 }
 
-// Every puzzle of the collection, one after another, solved in full.
-void realWorldCollection(benchmark::State& state) {
+// Every puzzle of the collection, one after another, through `verdict` (its count of
+// solutions, or 1 for a unique one); counts the unique puzzles.
+template <class Verdict> void overCollection(benchmark::State& state, Verdict verdict) {
     const std::vector<Lines>& puzzles = collection();
     if (puzzles.empty()) {
         state.SkipWithError("collection not found");
@@ -90,30 +91,23 @@ void realWorldCollection(benchmark::State& state) {
     for (auto _ : state) {
         unique = 0;
         for (const Lines& puzzle : puzzles) {
-            unique += solve(puzzle) == 1;
+            unique += verdict(puzzle) == 1;
         }
     }
     state.counters["puzzles"] = static_cast<double>(puzzles.size());
     state.counters["unique"] = static_cast<double>(unique);
 }
+
+// Every puzzle of the collection solved in full.
+void realWorldCollection(benchmark::State& state) {
+    overCollection(state, [](const Lines& puzzle) { return solve(puzzle); });
+}
 BENCHMARK(realWorldCollection)->Unit(benchmark::kMillisecond);
 
 // The same puzzles, each only told none, unique or several (at most half the time above).
 void realWorldCollectionCountToTwo(benchmark::State& state) {
-    const std::vector<Lines>& puzzles = collection();
-    if (puzzles.empty()) {
-        state.SkipWithError("collection not found");
-        return;
-    }
-    long unique = 0;
-    for (auto _ : state) {
-        unique = 0;
-        for (const Lines& puzzle : puzzles) {
-            unique += veltrum::countSolutions(puzzle, 2).count == 1;
-        }
-    }
-    state.counters["puzzles"] = static_cast<double>(puzzles.size());
-    state.counters["unique"] = static_cast<double>(unique);
+    overCollection(state,
+                   [](const Lines& puzzle) { return veltrum::countSolutions(puzzle, 2).count; });
 }
 BENCHMARK(realWorldCollectionCountToTwo)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 // least address space in which the tool solves SEND MORE MONEY and writes its report, found by
 // bisection, plus the headroom a case allows.
 #include "files/problemfile.h"
+#include "support/sanitizer.h"
 #include "support/sjis.h"
 #include "tests/files/tempfolder.h"
 
@@ -21,14 +22,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VELTRUM_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELTRUM_ASAN 1
-#endif
-#endif
 
 // The case table names only the fields a case needs; the others keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

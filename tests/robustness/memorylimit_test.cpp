@@ -7,6 +7,7 @@
 #include "commands/windowcommands.h"
 #include "solver/messages.h"
 #include "support/fakewindow.h"
+#include "support/sanitizer.h"
 #include "support/sjis.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,6 @@
 #include <fstream>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VELTRUM_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELTRUM_ASAN 1
-#endif
-#endif
 
 namespace veltrum {
 namespace {
