@@ -6,36 +6,16 @@
 # veltrum; the settings go to a folder of their own, so the verdict is on.
 set -euo pipefail
 cd "$(dirname "$0")"
+source ./xvfb-session.sh
 veltrum=${1:-/usr/local/bin/veltrum}
-display=${DISPLAY_NUMBER:-:99}
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
-xvfb=$!
 config=$(mktemp -d)
-trap 'kill "$app" "$xvfb" 2>/dev/null || true; rm -rf "$config"' EXIT
-export DISPLAY=$display XDG_CONFIG_HOME=$config
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+trap 'stop_screen; rm -rf "$config"' EXIT
+export XDG_CONFIG_HOME=$config
 
-window_named() {
-    local found=
-    for _ in $(seq 100); do
-        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) &&
-            [ -n "$found" ] && break
-        sleep 0.1
-    done
-    [ -n "$found" ] || { echo "the window $1 did not appear" >&2; exit 1; }
-    echo "$found"
-}
-
-shoot() { # window file
-    eval "$(xdotool getwindowgeometry --shell "$1")" # X, Y, WIDTH, HEIGHT
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
-    echo "docs/$2: ${WIDTH}x${HEIGHT}"
-}
-
+start_screen "${DISPLAY_NUMBER:-:99}" 1280x1024
 "$veltrum" &
 app=$!
-main=$(window_named Veltrum)
+main=$(window_named '^Veltrum$')
 sleep 0.5
 
 # A puzzle typed word by word; the verdict follows the text as it stands.
@@ -52,7 +32,7 @@ shoot "$main" live-verdict.png
 xdotool key alt+t
 sleep 0.3
 xdotool key g
-generator=$(window_named 作問)
+generator=$(window_named '^作問$')
 xdotool windowfocus --sync "$generator"
 xdotool windowsize "$generator" 720 600
 xdotool key Down                     # the list box has the focus: かな

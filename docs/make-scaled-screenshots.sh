@@ -6,31 +6,17 @@
 # installed veltrum (scripts/run.sh, or cmake --install); the first argument may name another.
 set -euo pipefail
 cd "$(dirname "$0")"
+source ./xvfb-session.sh
 veltrum=${1:-/usr/local/bin/veltrum}
-display=${VELTRUM_SCREENSHOT_DISPLAY:-:99}
-app= xvfb=
 
-# shoot SCALE FILE
-shoot() {
+# take SCALE FILE
+take() {
     local scale=$1 file=$2 window
-    Xvfb "$display" -screen 0 $((1280 * scale))x$((1024 * scale))x24 -nolisten tcp &
-    xvfb=$!
-    trap 'kill "$app" "$xvfb" 2>/dev/null || true' EXIT
-    export DISPLAY=$display
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
+    start_screen "${VELTRUM_SCREENSHOT_DISPLAY:-:99}" $((1280 * scale))x$((1024 * scale))
     QT_SCALE_FACTOR=$scale "$veltrum" &
     app=$!
-    window=
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name '^Veltrum$' 2>/dev/null | head -n 1) &&
-            [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+    window=$(window_named '^Veltrum$')
     sleep 0.5
-
-    eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
 
     # Type the puzzle into Memo1 (it has the focus), then press the solve button (Button1),
     # next after Memo1 in the tab order.
@@ -40,13 +26,9 @@ shoot() {
     xdotool type --delay 40 ABCDEFGHIJ
     xdotool key Tab space
     sleep 5 # the solve of three million solutions
-
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$file"
-    echo "docs/$file: ${WIDTH}x${HEIGHT}"
-    # The next screen takes the same display: let this server go first.
-    kill "$app" "$xvfb" 2>/dev/null || true
-    wait "$app" "$xvfb" 2>/dev/null || true
+    shoot "$window" "$file"
+    stop_screen # the next scale takes the same display
 }
 
-shoot 1 million.png
-shoot 2 million@2x.png
+take 1 million.png
+take 2 million@2x.png

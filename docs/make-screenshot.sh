@@ -4,26 +4,14 @@
 # (scripts/install-deps.sh) and an installed veltrum (scripts/run.sh, or cmake --install).
 set -euo pipefail
 cd "$(dirname "$0")"
+source ./xvfb-session.sh
 veltrum=${1:-/usr/local/bin/veltrum}
-display=${VELTRUM_SCREENSHOT_DISPLAY:-:99}
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
-xvfb=$!
-trap 'kill "$app" "$xvfb" 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
+start_screen "${VELTRUM_SCREENSHOT_DISPLAY:-:99}" 1280x1024
 "$veltrum" &
 app=$!
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Veltrum$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+window=$(window_named '^Veltrum$')
 sleep 0.5
-
-eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
 
 # Type the puzzle into Memo1 (it has the focus), then press the solve button (Button1), next
 # after Memo1 in the tab order.
@@ -34,6 +22,4 @@ for word in SEND MORE MONEY; do
 done
 xdotool key Tab space
 sleep 1
-
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage screenshot.png
-echo "docs/screenshot.png: ${WIDTH}x${HEIGHT}"
+shoot "$window" screenshot.png

@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libgecode-dev
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
     fonts-ipafont-gothic fontconfig
-    xvfb xauth x11-utils xdotool imagemagick
+    xvfb xauth x11-utils xdotool xclip imagemagick
     clang-14 libclang-rt-14-dev clang-format
     python3 time bc hyperfine
     wamerican skkdic parallel
