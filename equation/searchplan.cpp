@@ -5,6 +5,7 @@
 // the equation must hold modulo base^k (true for +, − and × alike), which settles most digits
 // of a product or a sum as soon as its column is reached. The leading digits are checked with
 // bounds instead, and the whole equation exactly once all its digits are known.
+#include "identity.h"
 #include "puzzlemodel.h"
 
 #include <algorithm>
@@ -202,7 +203,12 @@ void buildLinearForm(const CompiledPuzzle& puzzle, Equation& equation) {
     if (equation.exactOnly || !equation.nonZero.empty()) {
         return;
     }
-    const auto sum = wordSum(puzzle, equation.program);
+    auto sum = wordSum(puzzle, equation.program);
+    if (!sum && vanishesIdentically(puzzle, equation.program)) {
+        // Products that cancel out (AB × CD = CD × AB) leave a sum of no words: the equation
+        // reads no digit, so its symbols only have to differ and wait for the end of the plan.
+        sum = WordSum{};
+    }
     if (!sum) {
         return;
     }

@@ -254,5 +254,23 @@ TEST(EquationReference, SymbolsThatCancelOutAgreeInOrder) {
     }
 }
 
+// Equations that hold whatever the digits (every assignment of distinct digits solves them),
+// beside near misses that only look alike.
+TEST(EquationReference, IdentitiesAgreeInOrder) {
+    const std::vector<Generated> cases = {
+        {{"AB * C = C * AB"}, {8, false}},
+        {{"A * (B + C) = A * B + C * A"}, {8, true}},
+        {{"(A + B) * (C - D) = A * C - A * D + B * C - B * D"}, {6, true}},
+        {{"A * B * 2 = B * A + A * B", "C + D = E"}, {8, false}},
+        {{"AB * AB = AB * BA"}, {8, true}},
+        {{"AB * CD = DC * BA"}, {8, false}},
+        {{"A * B + 1 = B * A"}, {8, true}},
+        {{"(A + 3) * B = B * A + 3 * B", "?C = C?"}, {8, false}},
+    };
+    for (const Generated& generated : cases) {
+        expectAgreement(generated);
+    }
+}
+
 } // namespace
 } // namespace veltrum::equation
