@@ -53,6 +53,57 @@ DigitSearch::DigitSearch(const CompiledPuzzle& puzzle)
             }
         }
     }
+    m_solvedLast = solvedLastFor(puzzle);
+}
+
+// Pre: plan is the compiled plan. The last step qualifies when every check it runs is of one
+//      linear equation that has its unknown as a term and whose value stays well inside 64
+//      bits: that the equation holds then says all the checks say.
+std::optional<DigitSearch::SolvedLast> DigitSearch::solvedLastFor(const CompiledPuzzle& puzzle) {
+    const auto& plan = puzzle.plan;
+    if (plan.empty() || plan.back().checks.empty()) {
+        return std::nullopt;
+    }
+    const Step& last = plan.back();
+    const int e = last.checks.front().equation;
+    for (const Check& check : last.checks) {
+        if (check.equation != e || check.kind == Check::Bounds) {
+            return std::nullopt;
+        }
+    }
+    const Equation& equation = puzzle.equations[static_cast<std::size_t>(e)];
+    if (!equation.linear) {
+        return std::nullopt;
+    }
+    constexpr __int128 largest = static_cast<__int128>(1) << 62;
+    const int before = plan.size() >= 2 ? plan[plan.size() - 2].unknown : -1;
+    __int128 reach = equation.form.constant < 0 ? -equation.form.constant : equation.form.constant;
+    SolvedLast solved;
+    solved.constant = static_cast<std::int64_t>(equation.form.constant);
+    for (const LinearTerm& term : equation.form.terms) {
+        reach +=
+            (term.coefficient < 0 ? -term.coefficient : term.coefficient) * (puzzle.rules.base - 1);
+        if (reach > largest) {
+            return std::nullopt;
+        }
+        const auto coefficient = static_cast<std::int64_t>(term.coefficient);
+        if (term.unknown == last.unknown) {
+            solved.coefficient = coefficient;
+        } else if (term.unknown == before) {
+            solved.beforeCoefficient = coefficient;
+        } else {
+            solved.others.emplace_back(static_cast<std::size_t>(term.unknown), coefficient);
+        }
+    }
+    if (solved.coefficient == 0) {
+        return std::nullopt;
+    }
+    solved.beforeIsPlain =
+        before >= 0 && std::all_of(plan[plan.size() - 2].checks.begin(),
+                                   plan[plan.size() - 2].checks.end(), [&](const Check& check) {
+                                       return check.kind == Check::Bounds && check.equation == e;
+                                   });
+    return solved;
 }
 
 bool DigitSearch::boundsWorthChecking(const Check& check) {
@@ -92,6 +143,9 @@ bool DigitSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& fou
     };
     m_plainLastOne = plain(1);
     m_plainLastTwo = m_plainLastOne && plain(2);
+    m_solveLastOne = m_solvedLast && static_cast<std::size_t>(plan.back().unknown) >= m_fixed;
+    m_solveLastTwo = m_solveLastOne && m_solvedLast->beforeIsPlain &&
+                     static_cast<std::size_t>(plan[plan.size() - 2].unknown) >= m_fixed;
     m_found = &found;
     m_poll = &poll;
     if (!passes(m_puzzle.rootChecks)) {
@@ -156,6 +210,68 @@ bool DigitSearch::lastTwo(std::size_t first, std::size_t second) {
     return true;
 }
 
+// The digit d with coefficient × d + rest = 0, or -1 when no digit of the base does it.
+int DigitSearch::solvedDigit(std::int64_t rest) const {
+    const std::int64_t coefficient = m_solvedLast->coefficient;
+    std::int64_t digit = 0;
+    if (coefficient == 1 || coefficient == -1) { // sums of single symbols: no division
+        digit = coefficient == 1 ? -rest : rest;
+    } else {
+        if (rest % coefficient != 0) {
+            return -1;
+        }
+        digit = -rest / coefficient;
+    }
+    return digit >= 0 && digit < m_base ? static_cast<int>(digit) : -1;
+}
+
+// Pre: m_solveLastOne; every unknown but the last has its digit.
+bool DigitSearch::solvedLastOne(std::size_t unknown) {
+    const SolvedLast& solved = *m_solvedLast;
+    std::int64_t rest = solved.constant;
+    for (const auto& [other, coefficient] : solved.others) {
+        rest += coefficient * m_digit[other];
+    }
+    if (solved.beforeCoefficient != 0) {
+        const auto before =
+            static_cast<std::size_t>(m_puzzle.plan[m_puzzle.plan.size() - 2].unknown);
+        rest += solved.beforeCoefficient * m_digit[before];
+    }
+    ++m_nodes;
+    const int digit = solvedDigit(rest);
+    if (digit < 0 || ((openDigits(unknown) >> digit) & 1) == 0) {
+        return true;
+    }
+    m_row[unknown] = static_cast<std::uint8_t>(digit);
+    return hold();
+}
+
+// Pre: m_solveLastTwo; every unknown but the last two has its digit.
+bool DigitSearch::solvedLastTwo(std::size_t first, std::size_t second) {
+    const SolvedLast& solved = *m_solvedLast;
+    std::int64_t rest = solved.constant;
+    for (const auto& [other, coefficient] : solved.others) {
+        rest += coefficient * m_digit[other];
+    }
+    const auto symbols = static_cast<std::size_t>(m_puzzle.symbolCount);
+    const bool exclusive = first < symbols && second < symbols;
+    const std::uint64_t then = openDigits(second);
+    for (std::uint64_t open = openDigits(first); open != 0; open &= open - 1) {
+        const int digit = std::countr_zero(open);
+        const int last = solvedDigit(rest + solved.beforeCoefficient * digit);
+        if (last < 0 || ((then >> last) & 1) == 0 || (exclusive && last == digit)) {
+            continue;
+        }
+        m_row[first] = static_cast<std::uint8_t>(digit);
+        m_row[second] = static_cast<std::uint8_t>(last);
+        if (!hold()) {
+            return false;
+        }
+    }
+    m_nodes += static_cast<std::uint64_t>(m_base); // at most; only the polls go by it
+    return true;
+}
+
 // Pre:  the unknowns of plan steps 0 .. step - 1 have digits that pass every check so far.
 // Post: every completion that solves the puzzle went to the found hook; false when a hook
 //       stopped the search (the digits are then left as they were).
@@ -172,6 +288,12 @@ bool DigitSearch::descend(std::size_t step) {
     if (step + 1 == plan.size() && m_plainLastOne) {
         m_nodes += static_cast<std::uint64_t>(m_base);
         return lastOne(u, openDigits(u));
+    }
+    if (step + 2 == plan.size() && m_solveLastTwo) {
+        return solvedLastTwo(u, static_cast<std::size_t>(plan[step + 1].unknown));
+    }
+    if (step + 1 == plan.size() && m_solveLastOne) {
+        return solvedLastOne(u);
     }
     if (u < m_fixed) {
         return !passes(current.checks) || descend(step + 1);

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace veltrum::equation::detail {
@@ -41,6 +43,9 @@ private:
     std::uint64_t openDigits(std::size_t unknown) const;
     bool lastTwo(std::size_t first, std::size_t second);
     bool lastOne(std::size_t unknown, std::uint64_t open);
+    bool solvedLastOne(std::size_t unknown);
+    bool solvedLastTwo(std::size_t first, std::size_t second);
+    int solvedDigit(std::int64_t rest) const;
     bool hold();
     bool flush();
     bool passes(const std::vector<Check>& checks);
@@ -78,6 +83,22 @@ private:
     // are tried in one plain loop rather than a call per digit.
     bool m_plainLastOne = false;
     bool m_plainLastTwo = false;
+    // A last step that checks one linear equation only, whose value fits 64 bits: the one
+    // digit that makes it hold is worked out rather than each digit tried. The step before,
+    // when it checks nothing, is a plain loop around it.
+    struct SolvedLast {
+        std::int64_t coefficient = 0;       // of the last step's unknown, never 0
+        std::int64_t constant = 0;          // the equation's
+        std::int64_t beforeCoefficient = 0; // of the step before's unknown (0: not a term)
+        std::vector<std::pair<std::size_t, std::int64_t>> others; // the other terms
+        // The step before checks no more than whether the equation's bounds still admit 0,
+        // which the worked-out digit tells as well.
+        bool beforeIsPlain = false;
+    };
+    static std::optional<SolvedLast> solvedLastFor(const CompiledPuzzle& puzzle);
+    std::optional<SolvedLast> m_solvedLast; // when the plan allows it
+    bool m_solveLastOne = false;            // this run
+    bool m_solveLastTwo = false;
     std::uint64_t m_used = 0;           // bit d set while a symbol holds digit d
     std::size_t m_fixed = 0;            // unknowns below this were given by the prefix
     std::vector<std::uint64_t> m_low;   // [word * m_levels + k]: the word's low k + 1 digits

@@ -255,8 +255,10 @@ TEST(EquationReference, SymbolsThatCancelOutAgreeInOrder) {
 }
 
 // Equations that hold whatever the digits (every assignment of distinct digits solves them),
-// beside near misses that only look alike.
-TEST(EquationReference, IdentitiesAgreeInOrder) {
+// beside near misses that only look alike; and linear equations whose last digit the search
+// works out instead of trying: by a sum of single symbols, by a place value that must divide,
+// with hidden digits and with the rules of leading zeros.
+TEST(EquationReference, IdentitiesAndWorkedOutLastDigitsAgreeInOrder) {
     const std::vector<Generated> cases = {
         {{"AB * C = C * AB"}, {8, false}},
         {{"A * (B + C) = A * B + C * A"}, {8, true}},
@@ -266,6 +268,13 @@ TEST(EquationReference, IdentitiesAgreeInOrder) {
         {{"AB * CD = DC * BA"}, {8, false}},
         {{"A * B + 1 = B * A"}, {8, true}},
         {{"(A + 3) * B = B * A + 3 * B", "?C = C?"}, {8, false}},
+        {{"A + B + C + D + E + F = 15"}, {6, true}},
+        {{"A + B + C + D + E + F = 15"}, {6, false}},
+        {{"A + B + C + D + E = 12"}, {8, true}},
+        {{"AB + CD = 3 * E"}, {8, false}},
+        {{"AB - CD = E - 20"}, {10, true}},
+        {{"A + ? + B = 12", "C * D = 1?"}, {8, false}},
+        {{"A - B = C", "2 * D + E = F"}, {8, true}},
     };
     for (const Generated& generated : cases) {
         expectAgreement(generated);
