@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -123,7 +124,17 @@ const std::vector<Case>& cases() {
          false},
         // Ten free symbols and an equation that always holds: all 10! assignments solve it.
         {"TenFreeSymbolsWeakEquation", {"ABCDE + FGHIJ = FGHIJ + ABCDE"}, {10, true}, true},
+        // The same written as a product, and as the sum of all ten digits.
+        {"TenFreeSymbolsWeakProduct", {"ABCDE * FGHIJ = FGHIJ * ABCDE"}, {10, true}, true},
+        {"TenFreeSymbolsWeakSum", {"A + B + C + D + E + F + G + H + I + J = 45"}, {10, true}, true},
     };
+    return all;
+}
+
+// The cases whose every assignment is a solution: streamed in batches and counted too.
+const std::vector<std::string>& weakCases() {
+    static const std::vector<std::string> all = {
+        "TenFreeSymbolsWeakEquation", "TenFreeSymbolsWeakProduct", "TenFreeSymbolsWeakSum"};
     return all;
 }
 
@@ -165,11 +176,16 @@ public:
         }
         // The worst case beside the addition engine's, per solution, and beside its own count,
         // in processor time: the wall clock on a shared machine says more about the others.
-        const std::string worst = "engine/TenFreeSymbolsWeakEquation";
-        const std::string batches = "batches/TenFreeSymbolsWeakEquation";
         const std::string addition = "addition/AllPermutations";
-        const std::string counted = "count/TenFreeSymbolsWeakEquation";
-        for (const std::string& streamed : {worst, batches}) {
+        for (const std::string& weak : weakCases()) {
+            reportWeak(weak, addition);
+        }
+    }
+
+private:
+    void reportWeak(const std::string& weak, const std::string& addition) {
+        const std::string counted = "count/" + weak;
+        for (const std::string& streamed : {"engine/" + weak, "batches/" + weak}) {
             if (m_cpuSeconds.count(streamed) == 0) {
                 continue;
             }
@@ -190,7 +206,6 @@ public:
         }
     }
 
-private:
     std::map<std::string, double> m_seconds;
     std::map<std::string, double> m_cpuSeconds;
     std::map<std::string, double> m_solutions;
@@ -210,11 +225,17 @@ int main(int argc, char** argv) {
                 ->Iterations(1);
         }
     }
-    const eq::Puzzle worst = parse({"ABCDE + FGHIJ = FGHIJ + ABCDE"}, {10, true});
-    benchmark::RegisterBenchmark("batches/TenFreeSymbolsWeakEquation", streamBatches, worst)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("count/TenFreeSymbolsWeakEquation", count, worst)
-        ->Unit(benchmark::kMillisecond);
+    for (const Case& c : cases()) {
+        if (std::find(weakCases().begin(), weakCases().end(), c.name) == weakCases().end()) {
+            continue;
+        }
+        const eq::Puzzle weak = parse(c.lines, c.rules);
+        benchmark::RegisterBenchmark((std::string("batches/") + c.name).c_str(), streamBatches,
+                                     weak)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("count/") + c.name).c_str(), count, weak)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("addition/AllPermutations", additionAllPermutations)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
