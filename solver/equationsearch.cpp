@@ -7,13 +7,81 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
-#include <numeric>
+#include <limits>
 
 namespace veltrum {
 namespace {
 
 // The cancel flag is read once every 4096 assignments: a few microseconds apart.
 constexpr std::int64_t cancelPollMask = 4095;
+
+// 10^18 is the largest power of ten in 64 bits.
+constexpr int maxPowerOfTen = 18;
+
+constexpr std::array<PowerOfTenDivisor, maxPowerOfTen + 1> powersOfTen = [] {
+    std::array<PowerOfTenDivisor, maxPowerOfTen + 1> powers{};
+    std::int64_t power = 1;
+    for (int exponent = 1; exponent <= maxPowerOfTen; ++exponent) {
+        power *= 10;
+        powers[static_cast<std::size_t>(exponent)] = PowerOfTenDivisor(power);
+    }
+    return powers;
+}();
+
+// The exponent of the largest power of ten (up to 10^18) dividing n. The divisions are by a
+// constant, which costs a multiplication, where one by a power held in a variable would cost
+// more than the rest of the setup.
+constexpr int trailingZeros(std::int64_t n) {
+    int zeros = 0;
+    while (zeros < maxPowerOfTen && n % 10 == 0) {
+        n /= 10;
+        ++zeros;
+    }
+    return zeros;
+}
+
+// The most orderings of the tail's letters over their free digits (see chooseTail).
+constexpr std::size_t maxTailWays = 24;
+
+// Orderings of the letters from `start` on, of `count`, over the digits they leave free.
+constexpr std::size_t tailWays(int count, int start) {
+    std::size_t ways = 1;
+    for (int k = 0; k < count - start; ++k) {
+        ways *= static_cast<std::size_t>(10 - start - k);
+    }
+    return ways;
+}
+
+// Where the longest tail within maxTailWays starts for `count` letters; count for none. The
+// first letter is never in it: its check is made before a letter is tried.
+constexpr int tailStartFor(int count) {
+    int start = count;
+    while (start > 1 && tailWays(count, start - 1) <= maxTailWays) {
+        --start;
+    }
+    return start;
+}
+
+// Room for every list the tail can build: one per set of free digits at each position.
+constexpr std::size_t tailCapacity(int count) {
+    std::size_t capacity = 0;
+    for (int start = tailStartFor(count); start < count; ++start) {
+        std::size_t sets = 1; // of 10 - start digits out of ten
+        for (int k = 0; k < 10 - start; ++k) {
+            sets = sets * static_cast<std::size_t>(10 - k) / static_cast<std::size_t>(k + 1);
+        }
+        capacity += sets * tailWays(count, start);
+    }
+    return capacity;
+}
+
+constexpr std::size_t maxTailSums = [] {
+    std::size_t most = 0;
+    for (int count = 1; count <= maxLetters; ++count) {
+        most = std::max(most, tailCapacity(count));
+    }
+    return most;
+}();
 
 class EquationSearch {
 public:
@@ -29,16 +97,20 @@ public:
         const auto& weight = equation.weight;
         m_constant = equation.constant;
         m_count = grid.letterCount;
-        std::vector<int> letters(static_cast<std::size_t>(m_count));
-        std::iota(letters.begin(), letters.end(), 1);
-        std::stable_sort(letters.begin(), letters.end(), [&](int a, int b) {
-            return std::llabs(weight[a]) > std::llabs(weight[b]);
-        });
+        // Heaviest first, ties in letter order; an insertion sort of at most ten letters, which
+        // unlike std::stable_sort asks for no buffer.
         for (int i = 0; i < m_count; ++i) {
-            const int letter = letters[static_cast<std::size_t>(i)];
-            m_letter[i] = letter;
-            m_weight[i] = weight[letter];
-            m_minimum[i] = letterMinimum[static_cast<std::size_t>(letter)];
+            const int letter = i + 1;
+            int at = i;
+            for (; at > 0 && std::llabs(m_weight[at - 1]) < std::llabs(weight[letter]); --at) {
+                m_letter[at] = m_letter[at - 1];
+                m_weight[at] = m_weight[at - 1];
+            }
+            m_letter[at] = letter;
+            m_weight[at] = weight[letter];
+        }
+        for (int i = 0; i < m_count; ++i) {
+            m_minimum[i] = letterMinimum[static_cast<std::size_t>(m_letter[i])];
         }
         // Suffix bounds and the power of ten that divides every later weight. Past the last
         // letter the modulus is 10^18, the largest power of ten in 64 bits: no weight is left
@@ -46,16 +118,14 @@ public:
         // most) being a multiple of 10^18 says just that. The same sentinel makes run() reject
         // a puzzle without letters whose plain digits do not add up.
         m_low[m_count] = m_high[m_count] = 0;
-        std::int64_t modulus = 1'000'000'000'000'000'000;
-        m_modulus[m_count] = PowerOfTenDivisor(modulus);
+        int exponent = maxPowerOfTen;
+        m_modulus[m_count] = powersOfTen[maxPowerOfTen];
         for (int i = m_count - 1; i >= 0; --i) {
             const std::int64_t w = m_weight[i];
             m_low[i] = m_low[i + 1] + (w > 0 ? w * m_minimum[i] : w * 9);
             m_high[i] = m_high[i + 1] + (w > 0 ? w * 9 : w * m_minimum[i]);
-            while (w % modulus != 0) {
-                modulus /= 10;
-            }
-            m_modulus[i] = PowerOfTenDivisor(modulus);
+            exponent = std::min(exponent, trailingZeros(w));
+            m_modulus[i] = powersOfTen[exponent];
         }
         m_digit.fill(-1);
         for (int i = 0; i < m_count; ++i) {
@@ -69,6 +139,7 @@ public:
         }
         m_positiveFrom[m_count] = m_positiveCount;
         m_negativeFrom[m_count] = m_negativeCount;
+        chooseTail();
     }
 
     EquationOutcome run() {
@@ -99,6 +170,7 @@ private:
         unsigned candidates = free & ~((1u << m_minimum[i]) - 1);
         const PowerOfTenDivisor& modulus = m_modulus[i + 1];
         const int letter = m_letter[i];
+        const bool beforeTail = i + 1 == m_tailStart;
         while (candidates != 0) {
             const int t = std::countr_zero(candidates);
             candidates &= candidates - 1;
@@ -128,7 +200,9 @@ private:
             if (!modulus.divides(next)) {
                 continue;
             }
-            if (!canStillReachZero(i + 1, next, free & ~(1u << t))) {
+            const bool reachable = beforeTail ? tailCanReachZero(next, free & ~(1u << t))
+                                              : canStillReachZero(i + 1, next, free & ~(1u << t));
+            if (!reachable) {
                 continue;
             }
             m_digit[letter] = t;
@@ -164,6 +238,73 @@ private:
             least += m_negative[n] * takeHighest(leastNegative);
         }
         return least <= 0 && most >= 0;
+    }
+
+    // The last few letters (the lightest) have few ways left to take the free digits: the
+    // sums of all of them, listed once per set of free digits, tell exactly whether a value
+    // can still come to 0, where the bounds above only say that it lies in range. Most
+    // branches die in these letters, so the check made before entering them spares most of
+    // the search. The tail is as long as keeps each list short (a list is scanned at every
+    // check, and built for a set of free digits that may be met only a few times), and its
+    // sums must fit 32 bits.
+    void chooseTail() {
+        m_tailStart = tailStartFor(m_count);
+        std::int64_t reach = 0;
+        for (int i = m_count - 1; i >= m_tailStart; --i) {
+            reach += std::llabs(m_weight[i]) * 9;
+            if (reach > std::numeric_limits<std::int32_t>::max()) {
+                m_tailStart = i + 1;
+                break;
+            }
+        }
+        if (m_tailStart >= m_count) {
+            m_tailStart = noTail;
+        }
+        m_tailBegin.fill(unbuilt);
+    }
+
+    bool tailCanReachZero(std::int64_t known, unsigned free) {
+        if (m_tailBegin[free] == unbuilt) {
+            listTailSums(m_tailStart, free);
+        }
+        const std::int32_t* sum = &m_tailSums[m_tailBegin[free]];
+        const std::int32_t* end = sum + m_tailCount[free];
+        for (; sum != end; ++sum) {
+            if (*sum + known == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Lists the sums that positions i .. end can make with the free digits, each set of free
+    // digits of the positions after i listed first and then reused.
+    void listTailSums(int i, unsigned free) {
+        const unsigned candidates = free & ~((1u << m_minimum[i]) - 1);
+        if (i + 1 < m_count) {
+            for (unsigned c = candidates; c != 0; c &= c - 1) {
+                const unsigned rest = free & ~(1u << std::countr_zero(c));
+                if (m_tailBegin[rest] == unbuilt) {
+                    listTailSums(i + 1, rest);
+                }
+            }
+        }
+        const std::uint16_t begin = m_tailUsed;
+        for (unsigned c = candidates; c != 0; c &= c - 1) {
+            const int t = std::countr_zero(c);
+            const auto own = static_cast<std::int32_t>(m_weight[i] * t);
+            if (i + 1 == m_count) {
+                m_tailSums[m_tailUsed++] = own;
+                continue;
+            }
+            const unsigned rest = free & ~(1u << t);
+            const std::int32_t* later = &m_tailSums[m_tailBegin[rest]];
+            for (int k = 0; k < m_tailCount[rest]; ++k) {
+                m_tailSums[m_tailUsed++] = own + later[k];
+            }
+        }
+        m_tailBegin[free] = begin;
+        m_tailCount[free] = static_cast<std::uint8_t>(m_tailUsed - begin);
     }
 
     // Neither runs out of digits: positions i .. end are fewer than the digits free there.
@@ -203,6 +344,16 @@ private:
     int m_negativeCount = 0;
     std::array<int, maxLetters + 1> m_positiveFrom{};
     std::array<int, maxLetters + 1> m_negativeFrom{};
+    // The tail: positions m_tailStart .. end; per set of free digits, where the sums of its
+    // letters lie in m_tailSums.
+    static constexpr std::uint16_t unbuilt = 0xFFFF;
+    static constexpr int noTail = -1;
+    int m_tailStart = noTail;
+    std::array<std::uint16_t, 1024> m_tailBegin;
+    std::array<std::uint8_t, 1024> m_tailCount;       // set when built
+    std::array<std::int32_t, maxTailSums> m_tailSums; // filled as lists are built
+    std::uint16_t m_tailUsed = 0;
+    static_assert(maxTailSums < unbuilt && maxTailWays <= 0xFF);
 };
 
 } // namespace
