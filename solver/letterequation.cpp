@@ -11,6 +11,7 @@ namespace veltrum {
 namespace {
 
 constexpr int maxTrailingZeros = 18; // 10^18 is the largest power of ten in 64 bits
+constexpr std::uint64_t tenToTheNineteenth = 10'000'000'000'000'000'000u;
 
 constexpr std::array<PowerOfTenDivisor, maxTrailingZeros + 1> powerOfTen = [] {
     std::array<PowerOfTenDivisor, maxTrailingZeros + 1> table{};
@@ -185,7 +186,10 @@ private:
     // make the lowest non-zero digit of the equation 0.
     unsigned loneLetterDigits(int i, std::int64_t total) const {
         const int zeros = m_zeros[i];
-        const auto remainder = static_cast<std::size_t>((tenth(total, zeros) % 10 + 10) % 10);
+        // Moved up by a multiple of ten so that one unsigned remainder does: every total
+        // stays far within +-8 * 10^18, where adding 10^19 lands in 0 .. 2^64 - 1.
+        const auto remainder = static_cast<std::size_t>(
+            (static_cast<std::uint64_t>(tenth(total, zeros)) + tenToTheNineteenth) % 10);
         const auto factor = static_cast<std::size_t>(m_loneFactor[i]);
         return digitsSolving[factor][remainder] & m_free & m_digits[m_lone[i]];
     }
