@@ -101,6 +101,19 @@ bool printSolutions(const equation::Puzzle& puzzle, const EquationOptions& optio
     equation::forEachSolutionBatch(
         puzzle,
         [&](const equation::SolutionBatch& batch) {
+            if (!options.json) { // lines made a batch at a time, up to the limit
+                std::size_t count = batch.size;
+                if (options.limit > 0 &&
+                    batch.firstNumber + static_cast<std::int64_t>(count) - 1 > options.limit) {
+                    count = static_cast<std::size_t>(options.limit - batch.firstNumber + 1);
+                    moreThanLimit = true;
+                }
+                written = written && output.appendWith([&](std::string& text) {
+                    lines.appendLines(text, batch.digits, count);
+                });
+                printed += static_cast<std::int64_t>(count);
+                return written && !moreThanLimit;
+            }
             for (std::size_t i = 0; i < batch.size && written; ++i) {
                 const std::int64_t number = batch.firstNumber + static_cast<std::int64_t>(i);
                 if (options.limit > 0 && number > options.limit) {
@@ -108,21 +121,17 @@ bool printSolutions(const equation::Puzzle& puzzle, const EquationOptions& optio
                     return false;
                 }
                 const equation::AssignmentView digits = batch[i];
-                if (options.json) {
-                    line.clear();
-                    line += "{\"solution\": ";
-                    appendNumber(number);
-                    line += ", \"assignment\": {";
-                    for (std::size_t u = 0; u < keys.size(); ++u) {
-                        line += u > 0 ? ", " : "";
-                        line += keys[u];
-                        appendNumber(digits[u]);
-                    }
-                    line += "}}\n";
-                    written = output.append(line);
-                } else {
-                    written = output.append(lines.line(digits));
+                line.clear();
+                line += "{\"solution\": ";
+                appendNumber(number);
+                line += ", \"assignment\": {";
+                for (std::size_t u = 0; u < keys.size(); ++u) {
+                    line += u > 0 ? ", " : "";
+                    line += keys[u];
+                    appendNumber(digits[u]);
                 }
+                line += "}}\n";
+                written = output.append(line);
                 ++printed;
             }
             return written;

@@ -20,6 +20,10 @@ bool StreamedOutput::write(std::string_view text) {
 
 bool StreamedOutput::append(std::string_view text) {
     m_buffer.append(text);
+    return flushIfFull();
+}
+
+bool StreamedOutput::flushIfFull() {
     if (m_buffer.size() >= blockBytes) {
         m_lastFlush = std::chrono::steady_clock::now();
         return flush();

@@ -23,6 +23,12 @@ public:
     // The same without looking at the clock, for a caller that makes many lines a
     // millisecond and calls flushIfHeld from a timer of its own.
     bool append(std::string_view text);
+    // The same for text that fill(std::string&) appends to the held text itself, which saves
+    // a copy of lines made in bulk.
+    template <typename Fill> bool appendWith(Fill&& fill) {
+        fill(m_buffer);
+        return flushIfFull();
+    }
     // Writes what has waited for longer than a moment. False when standard output failed.
     bool flushIfHeld();
     // Writes what is held back. False when anything failed.
@@ -31,6 +37,7 @@ public:
     int error() const { return m_file.error(); }
 
 private:
+    bool flushIfFull();
     bool flush();
 
     bool m_toUtf8;

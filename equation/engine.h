@@ -202,12 +202,19 @@ public:
     explicit SolutionLines(const Puzzle& puzzle, std::string_view lineEnd = {});
     // Valid until the next call.
     std::string_view line(AssignmentView digits);
+    // The lines of `count` solutions laid one after another (a digit per unknown each, as a
+    // SolutionBatch holds them), appended to out in one go.
+    void appendLines(std::string& out, std::span<const std::uint8_t> rows, std::size_t count);
 
 private:
-    std::string m_line;
-    std::vector<std::size_t> m_places;    // where the unknowns' digits stand in m_line
-    std::vector<std::size_t> m_placesEnd; // unknown u's: m_places[m_placesEnd[u - 1] .. [u])
-    Assignment m_shown;                   // the digits m_line shows
+    void show(const std::uint8_t* digits);
+
+    // The line, then room to copy it by whole blocks of 16 bytes.
+    std::vector<char> m_text;
+    std::size_t m_length = 0;
+    std::vector<std::size_t> m_places;      // where the unknowns' digits stand in the line
+    std::vector<std::size_t> m_placesStart; // unknown u's: m_places[start[u] .. start[u + 1])
+    Assignment m_shown;                     // the digits the line shows
 };
 
 // One solution as it would be printed (code page 932), for a fixed-pitch view. A layout: its

@@ -6,6 +6,7 @@
 #include "solver/messages.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -131,6 +132,13 @@ void appendSolutionLine(std::string& line, const Puzzle& puzzle, AssignmentView 
     appendLine(line, puzzle.body(), cellText);
 }
 
+namespace {
+
+constexpr std::size_t copyChunk = 16; // bytes a line is copied by
+constexpr std::string_view digitChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+} // namespace
+
 SolutionLines::SolutionLines(const Puzzle& puzzle, std::string_view lineEnd)
     : m_shown(static_cast<std::size_t>(puzzle.unknownCount()), 0) {
     // The line of all zeros, noting where each unknown's digit went.
@@ -143,43 +151,72 @@ SolutionLines::SolutionLines(const Puzzle& puzzle, std::string_view lineEnd)
         places[static_cast<std::size_t>(cell)].push_back(text.size());
         text.push_back('0');
     };
-    appendLine(m_line, puzzle.body(), cellText);
-    m_line += lineEnd;
+    std::string line;
+    appendLine(line, puzzle.body(), cellText);
+    line += lineEnd;
+    m_length = line.size();
+    m_text.assign(line.begin(), line.end());
+    m_text.resize(m_length + copyChunk);
+    m_placesStart.push_back(0);
     for (const auto& at : places) {
         m_places.insert(m_places.end(), at.begin(), at.end());
-        m_placesEnd.push_back(m_places.size());
+        m_placesStart.push_back(m_places.size());
     }
 }
 
 std::string_view SolutionLines::line(AssignmentView digits) {
+    show(digits.data());
+    return {m_text.data(), m_length};
+}
+
+void SolutionLines::appendLines(std::string& out, std::span<const std::uint8_t> rows,
+                                std::size_t count) {
+    const std::size_t width = m_shown.size();
+    const std::size_t length = m_length;
+    // Each line copied whole chunks at a time: what runs past its end is written over by the
+    // next line, or falls into slack cut off at the end.
+    const std::size_t start = out.size();
+    out.resize(start + count * length + copyChunk);
+    char* to = out.data() + start;
+    const char* text = m_text.data();
+    const std::uint8_t* row = rows.data();
+    for (std::size_t i = 0; i < count; ++i, row += width, to += length) {
+        show(row);
+        for (std::size_t at = 0; at < length; at += copyChunk) {
+            std::memcpy(to + at, text + at, copyChunk);
+        }
+    }
+    out.resize(start + count * length);
+}
+
+// Writes over the line the digits that differ from those it shows.
+inline void SolutionLines::show(const std::uint8_t* digits) {
     // Locals, not members: a store into the line's characters could alias any of them.
     const std::size_t count = m_shown.size();
-    const std::uint8_t* next = digits.data();
     std::uint8_t* shown = m_shown.data();
     const std::size_t* places = m_places.data();
-    const std::size_t* placesEnd = m_placesEnd.data();
-    char* text = m_line.data();
+    const std::size_t* start = m_placesStart.data();
+    char* text = m_text.data();
     std::size_t u = 0;
     while (u < count) {
         // Eight unknowns at a time while they are as shown: in the order of solutions the
         // leading ones rarely change.
-        if (count - u >= 8 && std::memcmp(next + u, shown + u, 8) == 0) {
+        if (count - u >= 8 && std::memcmp(digits + u, shown + u, 8) == 0) {
             u += 8;
             continue;
         }
         const std::size_t end = std::min(count, u + 8);
         for (; u < end; ++u) {
-            if (next[u] == shown[u]) {
+            if (digits[u] == shown[u]) {
                 continue;
             }
-            shown[u] = next[u];
-            const char digit = digitChar(next[u]);
-            for (std::size_t i = u == 0 ? 0 : placesEnd[u - 1]; i < placesEnd[u]; ++i) {
+            shown[u] = digits[u];
+            const char digit = digitChars[digits[u]];
+            for (std::size_t i = start[u]; i < start[u + 1]; ++i) {
                 text[places[i]] = digit;
             }
         }
     }
-    return m_line;
 }
 
 std::string solutionLine(const Puzzle& puzzle, AssignmentView digits) {

@@ -72,6 +72,21 @@ TEST_P(KnownAnswers, SolutionsInOrder) {
         const std::size_t at = i < solutions.size() ? i : 2 * solutions.size() - 1 - i;
         ASSERT_EQ(patched.line(solutions[at]), expected[at] + "\n") << "solution " << at + 1;
     }
+
+    // All of them made at once, after a line that left other digits showing.
+    std::vector<std::uint8_t> rows;
+    std::string joined;
+    for (std::size_t i = 0; i < solutions.size(); ++i) {
+        rows.insert(rows.end(), solutions[i].begin(), solutions[i].end());
+        joined += expected[i] + "\n";
+    }
+    SolutionLines bulk(puzzle, "\n");
+    if (!solutions.empty()) {
+        bulk.line(solutions.back());
+    }
+    std::string made = "before ";
+    bulk.appendLines(made, rows, solutions.size());
+    EXPECT_EQ(made, "before " + joined);
 }
 
 INSTANTIATE_TEST_SUITE_P(
