@@ -62,6 +62,13 @@ constexpr int tailStartFor(int count) {
     return start;
 }
 
+// A tail's list is scanned in groups of four sums, the last group filled up with copies.
+constexpr std::size_t sumGroup = 4;
+
+constexpr std::size_t roundUpToGroup(std::size_t n) {
+    return (n + sumGroup - 1) / sumGroup * sumGroup;
+}
+
 // Room for every list the tail can build: one per set of free digits at each position.
 constexpr std::size_t tailCapacity(int count) {
     std::size_t capacity = 0;
@@ -70,7 +77,7 @@ constexpr std::size_t tailCapacity(int count) {
         for (int k = 0; k < 10 - start; ++k) {
             sets = sets * static_cast<std::size_t>(10 - k) / static_cast<std::size_t>(k + 1);
         }
-        capacity += sets * tailWays(count, start);
+        capacity += sets * roundUpToGroup(tailWays(count, start));
     }
     return capacity;
 }
@@ -267,14 +274,23 @@ private:
         if (m_tailBegin[free] == unbuilt) {
             listTailSums(m_tailStart, free);
         }
-        const std::int32_t* sum = &m_tailSums[m_tailBegin[free]];
-        const std::int32_t* end = sum + m_tailCount[free];
-        for (; sum != end; ++sum) {
-            if (*sum + known == 0) {
-                return true;
+        // Every sum fits 32 bits (see chooseTail): a value that does not is never met.
+        if (known < -std::numeric_limits<std::int32_t>::max() ||
+            known > std::numeric_limits<std::int32_t>::max()) {
+            return false;
+        }
+        const auto target = static_cast<std::int32_t>(-known);
+        const std::int32_t* sums = &m_tailSums[m_tailBegin[free]];
+        // Every sum is compared, a group at a time with no branch on each: the compiler then
+        // compares the group at once, and the answer is mostly no, so stopping at a match would
+        // save little.
+        bool found = false;
+        for (int k = 0; k < m_tailCount[free]; k += static_cast<int>(sumGroup)) {
+            for (std::size_t j = 0; j < sumGroup; ++j) {
+                found |= sums[static_cast<std::size_t>(k) + j] == target;
             }
         }
-        return false;
+        return found;
     }
 
     // Lists the sums that positions i .. end can make with the free digits, each set of free
@@ -305,6 +321,9 @@ private:
         }
         m_tailBegin[free] = begin;
         m_tailCount[free] = static_cast<std::uint8_t>(m_tailUsed - begin);
+        while ((m_tailUsed - begin) % sumGroup != 0) {
+            m_tailSums[m_tailUsed++] = m_tailSums[begin];
+        }
     }
 
     // Neither runs out of digits: positions i .. end are fewer than the digits free there.
