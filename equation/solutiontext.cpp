@@ -197,24 +197,29 @@ inline void SolutionLines::show(const std::uint8_t* digits) {
     const std::size_t* places = m_places.data();
     const std::size_t* start = m_placesStart.data();
     char* text = m_text.data();
+    // The leading unknowns, as a rule unchanged in the order of solutions, eight at a time up
+    // to the first that changed; from there one by one.
     std::size_t u = 0;
-    while (u < count) {
-        // Eight unknowns at a time while they are as shown: in the order of solutions the
-        // leading ones rarely change.
-        if (count - u >= 8 && std::memcmp(digits + u, shown + u, 8) == 0) {
-            u += 8;
+    for (; count - u >= 8; u += 8) {
+        std::uint64_t next = 0;
+        std::uint64_t was = 0;
+        std::memcpy(&next, digits + u, 8);
+        std::memcpy(&was, shown + u, 8);
+        if (next != was) {
+            if constexpr (std::endian::native == std::endian::little) {
+                u += static_cast<std::size_t>(std::countr_zero(next ^ was)) / 8;
+            }
+            break;
+        }
+    }
+    for (; u < count; ++u) {
+        if (digits[u] == shown[u]) {
             continue;
         }
-        const std::size_t end = std::min(count, u + 8);
-        for (; u < end; ++u) {
-            if (digits[u] == shown[u]) {
-                continue;
-            }
-            shown[u] = digits[u];
-            const char digit = digitChars[digits[u]];
-            for (std::size_t i = start[u]; i < start[u + 1]; ++i) {
-                text[places[i]] = digit;
-            }
+        shown[u] = digits[u];
+        const char digit = digitChars[digits[u]];
+        for (std::size_t i = start[u]; i < start[u + 1]; ++i) {
+            text[places[i]] = digit;
         }
     }
 }
