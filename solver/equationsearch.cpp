@@ -79,7 +79,8 @@ constexpr std::size_t tailCapacity(int count) {
         }
         capacity += sets * roundUpToGroup(tailWays(count, start));
     }
-    return capacity;
+    // A group is copied whole, so the last list's last group may be written past its end.
+    return capacity + sumGroup;
 }
 
 constexpr std::size_t maxTailSums = [] {
@@ -271,7 +272,7 @@ private:
     }
 
     bool tailCanReachZero(std::int64_t known, unsigned free) {
-        if (m_tailBegin[free] == unbuilt) {
+        if (m_tailBegin[free] == unbuilt) [[unlikely]] {
             listTailSums(m_tailStart, free);
         }
         // Every sum fits 32 bits (see chooseTail): a value that does not is never met.
@@ -281,16 +282,17 @@ private:
         }
         const auto target = static_cast<std::int32_t>(-known);
         const std::int32_t* sums = &m_tailSums[m_tailBegin[free]];
-        // Every sum is compared, a group at a time with no branch on each: the compiler then
-        // compares the group at once, and the answer is mostly no, so stopping at a match would
-        // save little.
-        bool found = false;
+        // Every sum is compared, a group at a time into one lane each with no branch: the
+        // compiler then compares the whole group at once. The answer is mostly no, so stopping
+        // at a match would save little.
+        std::array<std::int32_t, sumGroup> hit{};
         for (int k = 0; k < m_tailCount[free]; k += static_cast<int>(sumGroup)) {
             for (std::size_t j = 0; j < sumGroup; ++j) {
-                found |= sums[static_cast<std::size_t>(k) + j] == target;
+                hit[j] |=
+                    -static_cast<std::int32_t>(sums[static_cast<std::size_t>(k) + j] == target);
             }
         }
-        return found;
+        return (hit[0] | hit[1] | hit[2] | hit[3]) != 0;
     }
 
     // Lists the sums that positions i .. end can make with the free digits, each set of free
@@ -313,11 +315,21 @@ private:
                 m_tailSums[m_tailUsed++] = own;
                 continue;
             }
+            // Copied a group at a time (a list is followed by the rest of its last group),
+            // which the compiler does at once; what is written past the list's end is written
+            // over next.
             const unsigned rest = free & ~(1u << t);
             const std::int32_t* later = &m_tailSums[m_tailBegin[rest]];
-            for (int k = 0; k < m_tailCount[rest]; ++k) {
-                m_tailSums[m_tailUsed++] = own + later[k];
+            std::int32_t* out = &m_tailSums[m_tailUsed];
+            const int count = m_tailCount[rest];
+            for (int k = 0; k < count; k += static_cast<int>(sumGroup)) {
+                std::array<std::int32_t, sumGroup> group;
+                for (std::size_t j = 0; j < sumGroup; ++j) {
+                    group[j] = own + later[static_cast<std::size_t>(k) + j];
+                }
+                std::copy(group.begin(), group.end(), out + k);
             }
+            m_tailUsed = static_cast<std::uint16_t>(m_tailUsed + count);
         }
         m_tailBegin[free] = begin;
         m_tailCount[free] = static_cast<std::uint8_t>(m_tailUsed - begin);
