@@ -294,6 +294,9 @@ private:
                 if (unequalPair && length > longest && !carriesOutOfTheTop(longer, shorter, s)) {
                     continue;
                 }
+                if (unequalPair && length == longest && !followsTheLonger(longer, shorter, s)) {
+                    continue;
+                }
                 LetterUnion all = letters;
                 if (!all.add(m_compiled[s], m_masksExact)) {
                     continue;
@@ -335,6 +338,38 @@ private:
         }
         for (int c = 1; c < alone; ++c) {
             if (letterAt(longer, c) != nine || letterAt(sum, c + 1) != zero) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Whether the letters allow a sum as long as the longer of two unequal addends. Where the
+    // longer addend stands alone, no carry leaves the top, so from the top down the sum
+    // repeats the addend's letters until the first column that takes a carry in (its sum
+    // digit is the addend's plus one); every alone column below that one carries out too:
+    // the addend's digit is 9 and the sum's 0 there. So those characters of the addend are
+    // one letter, those of the sum another, and the 0 leads no word.
+    bool followsTheLonger(int longer, int shorter, int sum) const {
+        const int alone = m_compiled[static_cast<std::size_t>(longer)].chars -
+                          m_compiled[static_cast<std::size_t>(shorter)].chars;
+        int c = 0;
+        while (c < alone && letterAt(sum, c) == letterAt(longer, c)) {
+            ++c;
+        }
+        if (c + 1 >= alone) {
+            return true; // no alone column below the first carry in
+        }
+        const int nine = letterAt(longer, c + 1);
+        const int zero = letterAt(sum, c + 1);
+        if (nine == zero || letterAt(longer, c) == nine || letterAt(sum, c) == zero ||
+            zero == m_compiled[static_cast<std::size_t>(longer)].lead ||
+            zero == m_compiled[static_cast<std::size_t>(shorter)].lead ||
+            zero == m_compiled[static_cast<std::size_t>(sum)].lead) {
+            return false;
+        }
+        for (int k = c + 2; k < alone; ++k) {
+            if (letterAt(longer, k) != nine || letterAt(sum, k) != zero) {
                 return false;
             }
         }

@@ -76,28 +76,47 @@ void expectSoundPuzzles(const std::vector<GeneratedPuzzle>& puzzles) {
     }
 }
 
+// Every pair and every sum, asked of the engine one by one: the puzzles none may miss.
+std::set<std::string> engineUniquePuzzles(const Words& words) {
+    std::set<std::string> unique;
+    for (std::size_t a = 0; a < words.size(); ++a) {
+        for (std::size_t b = a + 1; b < words.size(); ++b) {
+            for (std::size_t s = 0; s < words.size(); ++s) {
+                if (s == a || s == b) {
+                    continue;
+                }
+                const Words lines{words[a], words[b], words[s]};
+                if (countSolutions(lines, 2).count == 1) {
+                    unique.insert(lines[0] + " " + lines[1] + " " + lines[2]);
+                }
+            }
+        }
+    }
+    return unique;
+}
+
 TEST(PuzzleGenerator, FindsExactlyTheUniquePuzzlesOfTwoAddends) {
     const std::vector<GeneratedPuzzle> found = generate(smallList, {});
     ASSERT_FALSE(found.empty());
     expectSoundPuzzles(found);
 
-    // Every pair and every sum, asked of the engine one by one: none may be missed.
-    std::set<std::string> expected;
-    for (std::size_t a = 0; a < smallList.size(); ++a) {
-        for (std::size_t b = a + 1; b < smallList.size(); ++b) {
-            for (std::size_t s = 0; s < smallList.size(); ++s) {
-                if (s == a || s == b) {
-                    continue;
-                }
-                const Words lines{smallList[a], smallList[b], smallList[s]};
-                if (countSolutions(lines, 2).count == 1) {
-                    expected.insert(lines[0] + " " + lines[1] + " " + lines[2]);
-                }
-            }
-        }
-    }
     const std::multiset<std::string> got = texts(found);
-    EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), expected);
+    EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), engineUniquePuzzles(smallList));
+}
+
+// Sums as long as an addend two or more letters longer than the other: where that addend
+// stands alone the sum repeats it down to a column taking a carry, then has 0s over its 9s
+// (ch + hwwwh = lrrlc), which the generator checks on the letters before counting. Words
+// that almost fit that shape must not hide a puzzle.
+TEST(PuzzleGenerator, SumsAsLongAsTheLongerOfUnequalAddends) {
+    const Words words = {"aoooa", "ch",    "ckkaa", "czzll", "di",    "fc",    "hddwv", "hwwwh",
+                         "keeee", "lrrlc", "lw",    "oppgo", "siihd", "wppqz", "wvvct", "ya",
+                         "yg",    "hwwwc", "lrrlh", "lrwlc", "hwwrh", "lrrwc", "keeek", "ckkca"};
+    const std::vector<GeneratedPuzzle> found = generate(words, {});
+    expectSoundPuzzles(found);
+    const std::multiset<std::string> got = texts(found);
+    EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), engineUniquePuzzles(words));
+    EXPECT_TRUE(got.contains("ch hwwwh lrrlc"));
 }
 
 TEST(PuzzleGenerator, ThreeAddendsAndSeededOrder) {
