@@ -40,6 +40,9 @@ constexpr int trailingZeros(std::int64_t n) {
     return zeros;
 }
 
+// The shortest tail before which the search drops the bound on distinct digits (see run).
+constexpr int minUnboundedTail = 3;
+
 // The most orderings of the tail's letters over their free digits (see chooseTail).
 constexpr std::size_t maxTailWays = 24;
 
@@ -154,7 +157,16 @@ public:
         if (!m_modulus[0].divides(m_constant)) {
             return EquationOutcome::Finished;
         }
-        step(0, m_constant, 0x3FF);
+        // Before a tail of several letters, the bound on distinct digits is not worth its
+        // cost: the tail's exact check ends nearly every branch that the bound would, a few
+        // letters later, for less than the bound costs at every letter on the way. Before a
+        // short tail (a puzzle of fewer letters, with more digits left over) the bound still
+        // pays.
+        if (m_tailStart == noTail || m_count - m_tailStart < minUnboundedTail) {
+            step<true>(0, m_constant, 0x3FF);
+        } else {
+            step<false>(0, m_constant, 0x3FF);
+        }
         return m_outcome;
     }
 
@@ -162,7 +174,8 @@ public:
 
 private:
     // Chooses the digit of the i-th heaviest letter; `known` is the equation's value so far.
-    bool step(int i, std::int64_t known, unsigned free) {
+    // `bounded`: checks the bound on distinct digits at every letter before the tail.
+    template <bool bounded> bool step(int i, std::int64_t known, unsigned free) {
         if (i == m_count) {
             if (known == 0) {
                 m_keys.push_back(orderKey(m_digit, m_order));
@@ -208,13 +221,17 @@ private:
             if (!modulus.divides(next)) {
                 continue;
             }
-            const bool reachable = beforeTail ? tailCanReachZero(next, free & ~(1u << t))
-                                              : canStillReachZero(i + 1, next, free & ~(1u << t));
+            bool reachable = true;
+            if (beforeTail) {
+                reachable = tailCanReachZero(next, free & ~(1u << t));
+            } else if constexpr (bounded) {
+                reachable = canStillReachZero(i + 1, next, free & ~(1u << t));
+            }
             if (!reachable) {
                 continue;
             }
             m_digit[letter] = t;
-            const bool finished = step(i + 1, next, free & ~(1u << t));
+            const bool finished = step<bounded>(i + 1, next, free & ~(1u << t));
             m_digit[letter] = -1;
             if (!finished) {
                 return false;
