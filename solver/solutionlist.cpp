@@ -2,6 +2,7 @@
 
 #include "digitcode.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <utility>
@@ -26,25 +27,41 @@ constexpr auto encoders = encoderTable(std::make_index_sequence<maxLetters + 1>(
 } // namespace
 
 void SolutionList::recordSolution(std::span<const int> letterDigit) {
+    const int letterCount = static_cast<int>(letterDigit.size()) - 1;
+    assert(m_size == 0 || letterCount == m_letterCount);
+    recordCode(encoders[static_cast<std::size_t>(letterCount)](letterDigit.data() + 1),
+               letterCount);
+}
+
+// Beyond this many codes the first chunk is made whole at once: the list is then a long one.
+constexpr std::size_t largestGrowingChunk = std::size_t{1} << 14;
+
+void SolutionList::grow(int letterCount) {
     if (m_size == 0) {
-        m_letterCount = static_cast<int>(letterDigit.size()) - 1;
+        m_letterCount = letterCount;
     }
-    assert(static_cast<int>(letterDigit.size()) - 1 == m_letterCount);
-    const std::uint32_t code =
-        encoders[static_cast<std::size_t>(m_letterCount)](letterDigit.data() + 1);
-    if ((m_size & (chunkSize - 1)) == 0 && (m_size >> chunkBits) == m_chunks.size()) {
-        m_chunks.emplace_back();
-        if (m_size != 0) {
-            m_chunks.back().reserve(chunkSize);
+    if (m_capacity < chunkSize) {
+        const std::size_t capacity = m_capacity == 0                    ? 16
+                                     : m_capacity < largestGrowingChunk ? m_capacity * 2
+                                                                        : chunkSize;
+        CodeBlock grown = allocateCodes(capacity);
+        if (m_chunks.empty()) {
+            m_chunks.push_back(std::move(grown));
+        } else {
+            std::copy_n(m_chunks.front().get(), m_size, grown.get());
+            m_chunks.front() = std::move(grown);
         }
+        m_capacity = capacity;
+        return;
     }
-    m_chunks.back().push_back(code);
-    ++m_size;
+    m_chunks.push_back(allocateCodes(chunkSize));
+    m_capacity += chunkSize;
 }
 
 void SolutionList::releaseSolutions() {
     m_chunks.clear();
     m_chunks.shrink_to_fit();
+    m_capacity = 0;
     m_size = 0;
     m_current = none;
     m_letterCount = 0;

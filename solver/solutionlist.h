@@ -6,6 +6,7 @@
 // the grid when a solution is shown or written.
 #pragma once
 
+#include "codeblock.h"
 #include "digitcode.h"
 #include "puzzlegrid.h"
 
@@ -24,6 +25,11 @@ using LetterDigits = std::array<int, maxLetters + 1>;
 
 class SolutionList {
 public:
+    // Codes a chunk of the list holds: one huge page of them (codeblock.h).
+    static constexpr std::size_t chunkBits = 19;
+    static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
+    static_assert(chunkSize * sizeof(std::uint32_t) == hugePageBytes);
+
     // Appends one solution. letterDigit holds letterCount + 1 entries and every letter has a
     // digit. Throws std::bad_alloc when memory runs out; the records
     // made before stay intact.
@@ -59,13 +65,24 @@ public:
     }
 
 private:
+    // Appends a solution's digit code over letterCount letters, with no call unless a chunk
+    // is full.
+    void recordCode(std::uint32_t code, int letterCount) {
+        if (m_size == m_capacity) {
+            grow(letterCount);
+        }
+        m_chunks.back()[m_size & (chunkSize - 1)] = code;
+        ++m_size;
+    }
+    // Makes room for one more code.
+    void grow(int letterCount);
+
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
-    static constexpr std::size_t chunkBits = 16;
-    static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
 
     // Digit codes of letters 1 .. m_letterCount, chunkSize to a chunk. The first chunk grows as
     // needed, so the usual solve of a few solutions allocates a few bytes, not a whole chunk.
-    std::vector<std::vector<std::uint32_t>> m_chunks;
+    std::vector<CodeBlock> m_chunks;
+    std::size_t m_capacity = 0;   // codes the chunks have room for
     std::size_t m_size = 0;       // records held
     std::size_t m_current = none; // current record or none
     int m_letterCount = 0;        // letters per solution, fixed by the first record

@@ -78,7 +78,7 @@ TEST(DigitCode, CodesAscendInTheOrderOfTheSequencesAndDecodeBack) {
 
 TEST(SolutionList, WalksForwardAndBackAcrossChunks) {
     SolutionList list;
-    const std::size_t count = (std::size_t{1} << 16) + 5; // more than one storage chunk
+    const std::size_t count = 2 * SolutionList::chunkSize + 5; // three storage chunks
     for (std::size_t i = 0; i < count; ++i) {
         list.recordSolution(assignment({static_cast<int>(i % 10)}));
     }
