@@ -27,6 +27,8 @@ void Button1Click(SolverState& state, WindowOperations& window) {
     std::vector<std::string> status;
     try {
         SolveResult solved = solvePuzzle(readMemoLines(window, Memo::Memo1));
+        // The status reads the solution count: take it before the list moves out.
+        status = solveStatusLines(solved);
         state.grid = std::move(solved.grid);
         state.solutions = std::move(solved.solutions);
         if (solved.conversionError) {
@@ -34,7 +36,6 @@ void Button1Click(SolverState& state, WindowOperations& window) {
         }
         state.parseMessage = solved.parseMessage;
         state.outOfMemory = solved.outOfMemory;
-        status = solveStatusLines(solved);
     } catch (...) {
         // The window must stay usable after a conversion error (or anything else).
         applyButtonStates(window, ButtonSituation::SolveFailed);
