@@ -15,31 +15,6 @@ namespace {
 // The cancel flag is read once every 4096 assignments: a few microseconds apart.
 constexpr std::int64_t cancelPollMask = 4095;
 
-// 10^18 is the largest power of ten in 64 bits.
-constexpr int maxPowerOfTen = 18;
-
-constexpr std::array<PowerOfTenDivisor, maxPowerOfTen + 1> powersOfTen = [] {
-    std::array<PowerOfTenDivisor, maxPowerOfTen + 1> powers{};
-    std::int64_t power = 1;
-    for (int exponent = 1; exponent <= maxPowerOfTen; ++exponent) {
-        power *= 10;
-        powers[static_cast<std::size_t>(exponent)] = PowerOfTenDivisor(power);
-    }
-    return powers;
-}();
-
-// The exponent of the largest power of ten (up to 10^18) dividing n. The divisions are by a
-// constant, which costs a multiplication, where one by a power held in a variable would cost
-// more than the rest of the setup.
-constexpr int trailingZeros(std::int64_t n) {
-    int zeros = 0;
-    while (zeros < maxPowerOfTen && n % 10 == 0) {
-        n /= 10;
-        ++zeros;
-    }
-    return zeros;
-}
-
 // The shortest tail before which the search drops the bound on distinct digits (see run).
 constexpr int minUnboundedTail = 3;
 
@@ -130,13 +105,13 @@ public:
         // a puzzle without letters whose plain digits do not add up.
         m_low[m_count] = m_high[m_count] = 0;
         int exponent = maxPowerOfTen;
-        m_modulus[m_count] = powersOfTen[maxPowerOfTen];
+        m_modulus[m_count] = powerOfTenDivisors[maxPowerOfTen];
         for (int i = m_count - 1; i >= 0; --i) {
             const std::int64_t w = m_weight[i];
             m_low[i] = m_low[i + 1] + (w > 0 ? w * m_minimum[i] : w * 9);
             m_high[i] = m_high[i + 1] + (w > 0 ? w * 9 : w * m_minimum[i]);
             exponent = std::min(exponent, trailingZeros(w));
-            m_modulus[i] = powersOfTen[exponent];
+            m_modulus[i] = powerOfTenDivisors[exponent];
         }
         m_digit.fill(-1);
         for (int i = 0; i < m_count; ++i) {

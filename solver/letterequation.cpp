@@ -10,23 +10,12 @@
 namespace veltrum {
 namespace {
 
-constexpr int maxTrailingZeros = 18; // 10^18 is the largest power of ten in 64 bits
 constexpr std::uint64_t tenToTheNineteenth = 10'000'000'000'000'000'000u;
-
-constexpr std::array<PowerOfTenDivisor, maxTrailingZeros + 1> powerOfTen = [] {
-    std::array<PowerOfTenDivisor, maxTrailingZeros + 1> table{};
-    std::int64_t power = 1;
-    for (int zeros = 0; zeros <= maxTrailingZeros; ++zeros) {
-        table[static_cast<std::size_t>(zeros)] = PowerOfTenDivisor(power);
-        power *= zeros < maxTrailingZeros ? 10 : 1;
-    }
-    return table;
-}();
 
 // The inverse of 5^k modulo 2^64: a multiple of 10^k shifted right by k bits and times this
 // is the multiple divided by 10^k, without a division.
-constexpr std::array<std::uint64_t, maxTrailingZeros + 1> inverseOfFivePower = [] {
-    std::array<std::uint64_t, maxTrailingZeros + 1> table{};
+constexpr std::array<std::uint64_t, maxPowerOfTen + 1> inverseOfFivePower = [] {
+    std::array<std::uint64_t, maxPowerOfTen + 1> table{};
     std::uint64_t power = 1;
     for (auto& inverse : table) {
         inverse = power; // right in the lowest 3 bits; each step doubles that
@@ -52,16 +41,6 @@ constexpr std::array<std::array<unsigned, 10>, 10> digitsSolving = [] {
     }
     return table;
 }();
-
-// The decimal zeros a weight ends in; 0 counts as ending in all of them.
-int trailingZeros(std::int64_t weight) {
-    int zeros = 0;
-    while (zeros < maxTrailingZeros && weight % 10 == 0) {
-        weight /= 10;
-        ++zeros;
-    }
-    return zeros;
-}
 
 // Letters tried first in order of weight, before the rest go from the units up.
 constexpr int heaviestFirst = 2;
@@ -97,7 +76,7 @@ public:
         }
         m_positive[m_count] = 0;
         m_negative[m_count] = 0;
-        int zeros = maxTrailingZeros;
+        int zeros = maxPowerOfTen;
         std::array<int, maxLetters> positionZeros{};
         for (int i = m_count - 1; i >= 0; --i) {
             m_positive[i] = m_positive[i + 1] + std::max<std::int64_t>(m_weight[i], 0);
@@ -106,7 +85,7 @@ public:
             zeros = std::min(zeros, positionZeros[i]);
             m_zeros[i] = static_cast<std::int8_t>(zeros);
         }
-        m_zeros[m_count] = maxTrailingZeros;
+        m_zeros[m_count] = maxPowerOfTen;
         restrictLoneUnitsLetter(positionZeros);
         findLoneLowLetters(positionZeros);
         if (m_count > 0) {
@@ -130,7 +109,7 @@ private:
     // zeros every weight ends in, its digit times its weight must be one by itself: with
     // AB + CB = DB, for one, B is 0.
     void restrictLoneUnitsLetter(const std::array<int, maxLetters>& letterZeros) {
-        if (m_count == 0 || m_zeros[0] >= maxTrailingZeros) {
+        if (m_count == 0 || m_zeros[0] >= maxPowerOfTen) {
             return;
         }
         const int lowest = m_zeros[0];
@@ -143,7 +122,7 @@ private:
                 lone = i;
             }
         }
-        const PowerOfTenDivisor& next = powerOfTen[static_cast<std::size_t>(lowest + 1)];
+        const PowerOfTenDivisor& next = powerOfTenDivisors[static_cast<std::size_t>(lowest + 1)];
         for (int d = 0; d < 10; ++d) {
             if (!next.divides(m_weight[lone] * d)) {
                 m_digits[lone] &= ~(1u << d);
@@ -157,7 +136,7 @@ private:
         for (int i = 0; i < m_count; ++i) {
             m_lone[i] = -1;
             const int zeros = m_zeros[i];
-            if (zeros >= maxTrailingZeros) {
+            if (zeros >= maxPowerOfTen) {
                 continue;
             }
             for (int j = i; j < m_count; ++j) {
@@ -224,7 +203,8 @@ private:
         // only a greater jump needs a check digit by digit.
         const std::int64_t w = m_weight[i];
         const bool check = m_zeros[i + 1] > m_zeros[i] + 1;
-        const PowerOfTenDivisor& next = powerOfTen[static_cast<std::size_t>(m_zeros[i + 1])];
+        const PowerOfTenDivisor& next =
+            powerOfTenDivisors[static_cast<std::size_t>(m_zeros[i + 1])];
         for (unsigned rest = allowed; rest != 0 && m_found < 2; rest &= rest - 1) {
             const int d = std::countr_zero(rest);
             if (check && !next.divides(total + w * d)) {
