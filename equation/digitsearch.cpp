@@ -225,13 +225,19 @@ int DigitSearch::solvedDigit(std::int64_t rest) const {
     return digit >= 0 && digit < m_base ? static_cast<int>(digit) : -1;
 }
 
+// The solved equation's constant and its terms of the unknowns before the last two.
+std::int64_t DigitSearch::settledPart() const {
+    std::int64_t part = m_solvedLast->constant;
+    for (const auto& [other, coefficient] : m_solvedLast->others) {
+        part += coefficient * m_digit[other];
+    }
+    return part;
+}
+
 // Pre: m_solveLastOne; every unknown but the last has its digit.
 bool DigitSearch::solvedLastOne(std::size_t unknown) {
     const SolvedLast& solved = *m_solvedLast;
-    std::int64_t rest = solved.constant;
-    for (const auto& [other, coefficient] : solved.others) {
-        rest += coefficient * m_digit[other];
-    }
+    std::int64_t rest = settledPart();
     if (solved.beforeCoefficient != 0) {
         const auto before =
             static_cast<std::size_t>(m_puzzle.plan[m_puzzle.plan.size() - 2].unknown);
@@ -249,10 +255,7 @@ bool DigitSearch::solvedLastOne(std::size_t unknown) {
 // Pre: m_solveLastTwo; every unknown but the last two has its digit.
 bool DigitSearch::solvedLastTwo(std::size_t first, std::size_t second) {
     const SolvedLast& solved = *m_solvedLast;
-    std::int64_t rest = solved.constant;
-    for (const auto& [other, coefficient] : solved.others) {
-        rest += coefficient * m_digit[other];
-    }
+    const std::int64_t rest = settledPart();
     const auto symbols = static_cast<std::size_t>(m_puzzle.symbolCount);
     const bool exclusive = first < symbols && second < symbols;
     const std::uint64_t then = openDigits(second);

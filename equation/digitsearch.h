@@ -46,6 +46,7 @@ private:
     bool solvedLastOne(std::size_t unknown);
     bool solvedLastTwo(std::size_t first, std::size_t second);
     int solvedDigit(std::int64_t rest) const;
+    std::int64_t settledPart() const;
     bool hold();
     bool flush();
     bool passes(const std::vector<Check>& checks);

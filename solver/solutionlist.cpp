@@ -26,6 +26,21 @@ constexpr auto encoders = encoderTable(std::make_index_sequence<maxLetters + 1>(
 
 } // namespace
 
+SolutionList::SolutionList(SolutionList&& other) noexcept {
+    *this = std::move(other);
+}
+
+SolutionList& SolutionList::operator=(SolutionList&& other) noexcept {
+    if (this != &other) {
+        m_chunks = std::exchange(other.m_chunks, {});
+        m_capacity = std::exchange(other.m_capacity, 0);
+        m_size = std::exchange(other.m_size, 0);
+        m_current = std::exchange(other.m_current, none);
+        m_letterCount = std::exchange(other.m_letterCount, 0);
+    }
+    return *this;
+}
+
 void SolutionList::recordSolution(std::span<const int> letterDigit) {
     const int letterCount = static_cast<int>(letterDigit.size()) - 1;
     assert(m_size == 0 || letterCount == m_letterCount);

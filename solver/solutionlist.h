@@ -30,6 +30,12 @@ public:
     static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
     static_assert(chunkSize * sizeof(std::uint32_t) == hugePageBytes);
 
+    SolutionList() = default;
+    // A list moved from is left empty: nothing can then be recorded into chunks it no longer
+    // holds.
+    SolutionList(SolutionList&& other) noexcept;
+    SolutionList& operator=(SolutionList&& other) noexcept;
+
     // Appends one solution. letterDigit holds letterCount + 1 entries and every letter has a
     // digit. Throws std::bad_alloc when memory runs out; the records
     // made before stay intact.

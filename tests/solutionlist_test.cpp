@@ -76,6 +76,23 @@ TEST(DigitCode, CodesAscendInTheOrderOfTheSequencesAndDecodeBack) {
     }
 }
 
+// A list handed on by a move is left empty and usable, not holding a count of records whose
+// memory went with the move.
+TEST(SolutionList, MovedFromListIsEmptyAndRecordsAgain) {
+    SolutionList list;
+    list.recordSolution(assignment({1, 2}));
+    list.recordSolution(assignment({2, 1}));
+    ASSERT_TRUE(list.goFirst());
+    SolutionList taken = std::move(list);
+    EXPECT_EQ(taken.size(), 2u);
+    EXPECT_EQ(list.size(), 0u); // NOLINT(bugprone-use-after-move): the state after a move
+    EXPECT_FALSE(list.hasCurrent());
+    list.recordSolution(assignment({3}));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.letterDigits(0)[1], 3);
+    EXPECT_EQ(taken.letterDigits(1)[1], 2);
+}
+
 TEST(SolutionList, WalksForwardAndBackAcrossChunks) {
     SolutionList list;
     const std::size_t count = 2 * SolutionList::chunkSize + 5; // three storage chunks
