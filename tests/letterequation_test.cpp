@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,83 @@ TEST(LetterEquation, CountsUpToTwoAsTheEngineDoes) {
                                   valueUnder(b, letters, quick.digit),
                               valueUnder(sum, letters, quick.digit))
                         << a << " + " << b << " = " << sum;
+                }
+            }
+        }
+    }
+}
+
+// Random additions of two and three addends over ten letters, half of them made from a real
+// sum (so they have at least one solution) and half of random letters (most have none): the
+// quick count agrees with the engine on each, and its first solution adds up with distinct
+// digits and no leading zero. Long words reach the deep places where the search forces letters
+// column by column; small alphabets give the repeated letters that leave several solutions.
+TEST(LetterEquation, CountsRandomAdditionsAsTheEngineDoes) {
+    std::mt19937 random(20261216);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto randomWord = [&](int length, int alphabet) {
+        std::string word;
+        for (int i = 0; i < length; ++i) {
+            word.push_back(static_cast<char>('a' + below(alphabet)));
+        }
+        return word;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const int addendCount = round % 4 == 3 ? 3 : 2;
+        Words lines;
+        if (round % 2 == 0) {
+            // Letters for digits under a random permutation of the digits.
+            std::string letterOf = "abcdefghij";
+            std::shuffle(letterOf.begin(), letterOf.end(), random);
+            long long total = 0;
+            for (int a = 0; a < addendCount; ++a) {
+                const int length = 3 + below(6);
+                long long value = 1 + below(9);
+                for (int i = 1; i < length; ++i) {
+                    value = value * 10 + below(10);
+                }
+                lines.push_back(std::to_string(value));
+                total += value;
+            }
+            lines.push_back(std::to_string(total));
+            for (std::string& line : lines) {
+                for (char& c : line) {
+                    c = letterOf[static_cast<std::size_t>(c - '0')];
+                }
+            }
+        } else {
+            const int alphabet = 5 + below(6);
+            int longest = 0;
+            for (int a = 0; a < addendCount; ++a) {
+                lines.push_back(randomWord(1 + below(7), alphabet));
+                longest = std::max(longest, static_cast<int>(lines.back().size()));
+            }
+            lines.push_back(randomWord(longest + below(2), alphabet));
+        }
+        std::string letters;
+        const LetterEquation equation = equationOf(lines, letters);
+        const QuickCount quick = countUpToTwo(equation);
+        const CountResult engine = countSolutions(lines, 2);
+        std::string shown;
+        for (const std::string& line : lines) {
+            shown += line + " ";
+        }
+        ASSERT_TRUE(engine.accepted()) << shown;
+        ASSERT_EQ(quick.solutions, engine.count) << shown;
+        if (quick.solutions > 0) {
+            long long total = 0;
+            for (std::size_t a = 0; a + 1 < lines.size(); ++a) {
+                total += valueUnder(lines[a], letters, quick.digit);
+            }
+            EXPECT_EQ(total, valueUnder(lines.back(), letters, quick.digit)) << shown;
+            for (std::size_t l = 0; l < letters.size(); ++l) {
+                for (std::size_t m = 0; m < l; ++m) {
+                    EXPECT_NE(quick.digit[l], quick.digit[m]) << shown;
+                }
+                for (const std::string& line : lines) {
+                    if (line.front() == letters[l]) {
+                        EXPECT_NE(quick.digit[l], 0) << shown;
+                    }
                 }
             }
         }
