@@ -42,6 +42,18 @@ constexpr std::array<std::array<unsigned, 10>, 10> digitsSolving = [] {
     return table;
 }();
 
+// digitsClearing[f][x]: the digits d with f * d + x a multiple of 10, for x up to 9 + 9 * 9: a
+// place's digit so far plus a step times a digit, looked up without taking it modulo 10.
+constexpr std::array<std::array<std::uint16_t, 91>, 10> digitsClearing = [] {
+    std::array<std::array<std::uint16_t, 91>, 10> table{};
+    for (std::size_t f = 0; f < 10; ++f) {
+        for (std::size_t x = 0; x < 91; ++x) {
+            table[f][x] = static_cast<std::uint16_t>(digitsSolving[f][x % 10]);
+        }
+    }
+    return table;
+}();
+
 // Letters tried first in order of weight, before the rest go from the units up.
 constexpr int heaviestFirst = 2;
 
@@ -86,8 +98,12 @@ public:
             m_zeros[i] = static_cast<std::int8_t>(zeros);
         }
         m_zeros[m_count] = maxPowerOfTen;
+        for (int i = 0; i + 1 < m_count; ++i) {
+            m_jump[i] = m_zeros[i + 1] > m_zeros[i] + 1;
+        }
         restrictLoneUnitsLetter(positionZeros);
         findLoneLowLetters(positionZeros);
+        findLoneChildren();
         if (m_count > 0) {
             m_lastWeight = m_weight[m_count - 1];
             m_lastInverse = m_lastWeight != 0 ? 1.0 / static_cast<double>(m_lastWeight) : 0.0;
@@ -98,7 +114,12 @@ public:
         if (m_count == 0) {
             return {1, 0, {}};
         }
-        visit(0, 0);
+        // The root needs no bound: with every digit free, the letters can move the total
+        // anywhere from 9 * negative to 9 * positive, which takes in 0.
+        const unsigned allowed = m_lone[0] == 0 ? loneLetterDigits(0, 0, 0x3FFu) : m_digits[0];
+        if (allowed != 0) {
+            search(allowed);
+        }
         m_result.solutions = std::min(m_found, 2);
         m_result.nodes = m_nodes;
         return m_result;
@@ -155,6 +176,34 @@ private:
         }
     }
 
+    // How each position works out the digits of the next when the next is a lone letter: within
+    // the same place, the place's digit moves by a fixed step per digit of this letter.
+    void findLoneChildren() {
+        for (int i = 0; i + 1 < m_count; ++i) {
+            const int next = i + 1;
+            if (m_lone[next] != next) {
+                m_nextLone[i] = NextLone::none;
+                continue;
+            }
+            m_clearing[i] = digitsClearing[static_cast<std::size_t>(m_loneFactor[next])].data();
+            if (m_zeros[i] == m_zeros[next]) {
+                m_nextLone[i] = NextLone::samePlace;
+                m_step[i] =
+                    static_cast<std::int8_t>((tenth(m_weight[i], m_zeros[i]) % 10 + 10) % 10);
+            } else {
+                m_nextLone[i] = NextLone::nextPlace;
+            }
+        }
+    }
+
+    // The digit of the lowest place left of a total (a multiple of 10^m_zeros[i]).
+    std::size_t placeDigit(int i, std::int64_t total) const {
+        // Moved up by a multiple of ten so that one unsigned remainder does: every total
+        // stays far within +-8 * 10^18, where adding 10^19 lands in 0 .. 2^64 - 1.
+        return static_cast<std::size_t>(
+            (static_cast<std::uint64_t>(tenth(total, m_zeros[i])) + tenToTheNineteenth) % 10);
+    }
+
     // A multiple of 10^zeros divided by 10^zeros.
     static std::int64_t tenth(std::int64_t multiple, int zeros) {
         return static_cast<std::int64_t>(static_cast<std::uint64_t>(multiple >> zeros) *
@@ -163,58 +212,88 @@ private:
 
     // The free digits that the lone letter of position i (there must be one) may take to
     // make the lowest non-zero digit of the equation 0.
-    unsigned loneLetterDigits(int i, std::int64_t total) const {
-        const int zeros = m_zeros[i];
-        // Moved up by a multiple of ten so that one unsigned remainder does: every total
-        // stays far within +-8 * 10^18, where adding 10^19 lands in 0 .. 2^64 - 1.
-        const auto remainder = static_cast<std::size_t>(
-            (static_cast<std::uint64_t>(tenth(total, zeros)) + tenToTheNineteenth) % 10);
+    unsigned loneLetterDigits(int i, std::int64_t total, unsigned free) const {
+        const std::size_t remainder = placeDigit(i, total);
         const auto factor = static_cast<std::size_t>(m_loneFactor[i]);
-        return digitsSolving[factor][remainder] & m_free & m_digits[m_lone[i]];
+        return digitsSolving[factor][remainder] & free & m_digits[m_lone[i]];
     }
 
-    // Letters 0 .. i - 1 hold digits that bring the equation to `total`.
-    void visit(int i, std::int64_t total) {
-        ++m_nodes;
-        unsigned allowed = m_free & m_digits[i];
-        if (i + 1 == m_count) {
-            solveLast(total, allowed);
+    // A depth-first search over the positions, its path kept in arrays rather than on the
+    // call stack: most tries end after a few instructions, and a call costs as many again.
+    void search(unsigned allowed) {
+        if (!enter(0, 0, 0x3FFu, allowed)) {
             return;
         }
-        // The open letters move the total by at least lowest * positive + highest * negative
-        // and at most the reverse, with lowest and highest the extreme free digits.
-        const int lowest = std::countr_zero(m_free);
-        const int highest = 31 - std::countl_zero(m_free);
-        if (total + m_positive[i] * lowest + m_negative[i] * highest > 0 ||
-            total + m_positive[i] * highest + m_negative[i] * lowest < 0) {
-            return;
-        }
-        if (m_lone[i] >= 0) {
-            const unsigned lone = loneLetterDigits(i, total);
-            if (lone == 0) {
-                return; // the lone letter, now or later, has no digit left that fits
+        int i = 0;
+        while (true) {
+            const unsigned rest = m_rest[i];
+            if (rest == 0) {
+                if (i == 0) {
+                    return;
+                }
+                --i;
+                continue;
             }
-            if (m_lone[i] == i) {
-                allowed &= lone; // it is this letter: only those digits are worth a try
-            }
-        }
-        // The later letters could never make up a total that is not a multiple of their
-        // power of ten. The lone letter's digits above made it a multiple of the next power;
-        // only a greater jump needs a check digit by digit.
-        const std::int64_t w = m_weight[i];
-        const bool check = m_zeros[i + 1] > m_zeros[i] + 1;
-        const PowerOfTenDivisor& next =
-            powerOfTenDivisors[static_cast<std::size_t>(m_zeros[i + 1])];
-        for (unsigned rest = allowed; rest != 0 && m_found < 2; rest &= rest - 1) {
+            m_rest[i] = rest & (rest - 1);
             const int d = std::countr_zero(rest);
-            if (check && !next.divides(total + w * d)) {
+            const std::int64_t moved = m_weight[i] * d;
+            if (m_least[i] + moved > 0 || m_most[i] + moved < 0) {
+                continue;
+            }
+            // The later letters could never make up a total that is not a multiple of their
+            // power of ten. The lone letter's digits made it a multiple of the next power;
+            // only a greater jump needs a check digit by digit.
+            const std::int64_t total = m_total[i] + moved;
+            if (m_jump[i] &&
+                !powerOfTenDivisors[static_cast<std::size_t>(m_zeros[i + 1])].divides(total)) {
+                continue;
+            }
+            const unsigned free = m_free[i] & ~(1u << d);
+            unsigned next = free & m_digits[i + 1];
+            if (m_nextLone[i] == NextLone::samePlace) {
+                next &= m_row[i][m_step[i] * d];
+            } else if (m_nextLone[i] == NextLone::nextPlace) {
+                next = loneLetterDigits(i + 1, total, free);
+            }
+            if (next == 0) {
                 continue;
             }
             m_digit[i] = d;
-            m_free &= ~(1u << d);
-            visit(i + 1, total + w * d);
-            m_free |= 1u << d;
+            if (enter(i + 1, total, free, next)) {
+                ++i;
+            } else if (m_found >= 2) {
+                return;
+            }
         }
+    }
+
+    // Letters 0 .. i - 1 hold digits that bring the equation to `total` and leave `free`;
+    // letter i may take the digits `allowed` (when it is the lone letter of the lowest place
+    // left, only those that clear that place). Whether the search goes on from i.
+    bool enter(int i, std::int64_t total, unsigned free, unsigned allowed) {
+        ++m_nodes;
+        if (i + 1 == m_count) {
+            solveLast(total, allowed);
+            return false;
+        }
+        if (m_lone[i] > i && loneLetterDigits(i, total, free) == 0) {
+            return false; // the lone letter, later, has no digit left that fits
+        }
+        // The letters after this one move the total by at least lowest * positive + highest *
+        // negative and at most the reverse, with lowest and highest the extreme free digits
+        // (this letter's digit among them: a bound a little loose, but worked out once for
+        // every digit of this letter rather than for each).
+        const int lowest = std::countr_zero(free);
+        const int highest = 31 - std::countl_zero(free);
+        m_least[i] = total + m_positive[i + 1] * lowest + m_negative[i + 1] * highest;
+        m_most[i] = total + m_positive[i + 1] * highest + m_negative[i + 1] * lowest;
+        if (m_nextLone[i] == NextLone::samePlace) {
+            m_row[i] = m_clearing[i] + placeDigit(i, total);
+        }
+        m_total[i] = total;
+        m_free[i] = free;
+        m_rest[i] = allowed;
+        return true;
     }
 
     // The last letter takes the one digit that brings the total to 0, found by a
@@ -259,8 +338,19 @@ private:
     std::array<std::int8_t, maxLetters + 1> m_zeros{};
     std::int64_t m_lastWeight = 0;
     double m_lastInverse = 0.0;
-    std::array<int, maxLetters> m_digit{}; // at each search position, on the current path
-    unsigned m_free = 0x3FF;               // digits no letter holds
+    std::array<bool, maxLetters> m_jump{}; // the zeros grow by more than one after i
+    enum class NextLone : std::uint8_t { none, samePlace, nextPlace };
+    std::array<NextLone, maxLetters> m_nextLone{}; // see findLoneChildren
+    std::array<std::int8_t, maxLetters> m_step{};  // this letter's weight's digit at the place
+    std::array<const std::uint16_t*, maxLetters> m_clearing{}; // the next letter's factor's row
+    std::array<const std::uint16_t*, maxLetters> m_row{};      // from the place's digit on the path
+    // At each search position, on the current path:
+    std::array<int, maxLetters> m_digit{};
+    std::array<std::int64_t, maxLetters> m_total{}; // of the letters before it
+    std::array<unsigned, maxLetters> m_free{};      // digits the letters before it left
+    std::array<unsigned, maxLetters> m_rest{};      // its digits not yet tried
+    std::array<std::int64_t, maxLetters> m_least{}; // the total with the least the rest can add
+    std::array<std::int64_t, maxLetters> m_most{};  // and with the most
     int m_found = 0;
     std::int64_t m_nodes = 0;
     QuickCount m_result;
