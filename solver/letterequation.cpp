@@ -54,6 +54,41 @@ constexpr std::array<std::array<std::uint16_t, 91>, 10> digitsClearing = [] {
     return table;
 }();
 
+// placesFitting[f][digits]: the place digits x for which one of the digits d (a set of ten
+// bits) has f * d + x a multiple of 10.
+constexpr std::array<std::array<std::uint16_t, 1024>, 10> placesFitting = [] {
+    std::array<std::array<std::uint16_t, 1024>, 10> table{};
+    for (int f = 0; f < 10; ++f) {
+        for (unsigned digits = 0; digits < 1024; ++digits) {
+            unsigned places = 0;
+            for (int d = 0; d < 10; ++d) {
+                if ((digits >> d) & 1u) {
+                    places |= 1u << ((100 - f * d) % 10);
+                }
+            }
+            table[static_cast<std::size_t>(f)][digits] = static_cast<std::uint16_t>(places);
+        }
+    }
+    return table;
+}();
+
+// stepsInto[s][places]: the digits d with s * d modulo 10 among the places (ten bits).
+constexpr std::array<std::array<std::uint16_t, 1024>, 10> stepsInto = [] {
+    std::array<std::array<std::uint16_t, 1024>, 10> table{};
+    for (int s = 0; s < 10; ++s) {
+        for (unsigned places = 0; places < 1024; ++places) {
+            unsigned digits = 0;
+            for (int d = 0; d < 10; ++d) {
+                if ((places >> (s * d % 10)) & 1u) {
+                    digits |= 1u << d;
+                }
+            }
+            table[static_cast<std::size_t>(s)][places] = static_cast<std::uint16_t>(digits);
+        }
+    }
+    return table;
+}();
+
 // Letters tried first in order of weight, before the rest go from the units up.
 constexpr int heaviestFirst = 2;
 
@@ -236,8 +271,20 @@ private:
             }
             m_rest[i] = rest & (rest - 1);
             const int d = std::countr_zero(rest);
-            const std::int64_t moved = m_weight[i] * d;
-            if (m_least[i] + moved > 0 || m_most[i] + moved < 0) {
+            const std::int64_t w = m_weight[i];
+            const std::int64_t moved = w * d;
+            // Digits come in rising order: once the total is out of reach on the side this
+            // letter's weight pushes it to, no greater digit brings it back.
+            if (m_least[i] + moved > 0) {
+                if (w >= 0) {
+                    m_rest[i] = 0;
+                }
+                continue;
+            }
+            if (m_most[i] + moved < 0) {
+                if (w <= 0) {
+                    m_rest[i] = 0;
+                }
                 continue;
             }
             // The later letters could never make up a total that is not a multiple of their
@@ -288,7 +335,18 @@ private:
         m_least[i] = total + m_positive[i + 1] * lowest + m_negative[i + 1] * highest;
         m_most[i] = total + m_positive[i + 1] * highest + m_negative[i + 1] * lowest;
         if (m_nextLone[i] == NextLone::samePlace) {
-            m_row[i] = m_clearing[i] + placeDigit(i, total);
+            // Of this letter's digits, only those that leave the next (lone) letter a free
+            // digit to clear the place, that digit aside: with x the place digit so far, the
+            // ones with x + step * digit among the place digits some free digit clears.
+            const std::size_t place = placeDigit(i, total);
+            m_row[i] = m_clearing[i] + place;
+            const unsigned clearable = placesFitting[static_cast<std::size_t>(m_loneFactor[i + 1])]
+                                                    [free & m_digits[i + 1]];
+            const unsigned shifted = (clearable >> place | clearable << (10 - place)) & 0x3FFu;
+            allowed &= stepsInto[static_cast<std::size_t>(m_step[i])][shifted];
+            if (allowed == 0) {
+                return false;
+            }
         }
         m_total[i] = total;
         m_free[i] = free;
