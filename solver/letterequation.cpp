@@ -266,13 +266,54 @@ private:
                 if (i == 0) {
                     return;
                 }
-                --i;
+                i = m_back[i];
                 continue;
             }
             m_rest[i] = rest & (rest - 1);
             const int d = std::countr_zero(rest);
             const std::int64_t w = m_weight[i];
             const std::int64_t moved = w * d;
+            const unsigned free = m_free[i] & ~(1u << d);
+            m_digit[i] = d;
+            if (m_nextLone[i] == NextLone::samePlace) {
+                // The next letter, the lone one of this place, mostly has one digit that
+                // clears it: tried here with this one, the pair checked against the bound
+                // at once, rather than as a position of its own.
+                const int lone = i + 1;
+                const unsigned loneDigits = free & m_digits[lone] & m_row[i][m_step[i] * d];
+                if (loneDigits == 0) {
+                    continue;
+                }
+                if ((loneDigits & (loneDigits - 1)) != 0) {
+                    if (enter(lone, m_total[i] + moved, free, loneDigits)) {
+                        m_back[lone] = i;
+                        i = lone;
+                    } else if (m_found >= 2) {
+                        return;
+                    }
+                    continue;
+                }
+                const int e = std::countr_zero(loneDigits);
+                const std::int64_t pairMoved = moved + m_weight[lone] * e;
+                if (m_least[i] + pairMoved > 0 || m_most[i] + pairMoved < 0) {
+                    continue;
+                }
+                m_digit[lone] = e;
+                if (lone + 1 == m_count) {
+                    record(e); // the bound with no letters after is the sum itself: 0
+                    if (m_found >= 2) {
+                        return;
+                    }
+                    continue;
+                }
+                if (offer(lone, m_total[i] + pairMoved, free & ~(1u << e))) {
+                    m_back[lone + 1] = i;
+                    i = lone + 1;
+                } else if (m_found >= 2) {
+                    return;
+                }
+                continue;
+            }
             // Digits come in rising order: once the total is out of reach on the side this
             // letter's weight pushes it to, no greater digit brings it back.
             if (m_least[i] + moved > 0) {
@@ -287,31 +328,30 @@ private:
                 }
                 continue;
             }
-            // The later letters could never make up a total that is not a multiple of their
-            // power of ten. The lone letter's digits made it a multiple of the next power;
-            // only a greater jump needs a check digit by digit.
-            const std::int64_t total = m_total[i] + moved;
-            if (m_jump[i] &&
-                !powerOfTenDivisors[static_cast<std::size_t>(m_zeros[i + 1])].divides(total)) {
-                continue;
-            }
-            const unsigned free = m_free[i] & ~(1u << d);
-            unsigned next = free & m_digits[i + 1];
-            if (m_nextLone[i] == NextLone::samePlace) {
-                next &= m_row[i][m_step[i] * d];
-            } else if (m_nextLone[i] == NextLone::nextPlace) {
-                next = loneLetterDigits(i + 1, total, free);
-            }
-            if (next == 0) {
-                continue;
-            }
-            m_digit[i] = d;
-            if (enter(i + 1, total, free, next)) {
+            if (offer(i, m_total[i] + moved, free)) {
+                m_back[i + 1] = i;
                 ++i;
             } else if (m_found >= 2) {
                 return;
             }
         }
+    }
+
+    // Position i + 1 after letter i brought the total to `total` (within the bound), leaving
+    // `free`, when letter i + 1 is not the lone letter of i's place: whether the search goes
+    // on from it.
+    bool offer(int i, std::int64_t total, unsigned free) {
+        // The later letters could never make up a total that is not a multiple of their
+        // power of ten. The lone letter's digits made it a multiple of the next power; only a
+        // greater jump needs a check digit by digit.
+        if (m_jump[i] &&
+            !powerOfTenDivisors[static_cast<std::size_t>(m_zeros[i + 1])].divides(total)) {
+            return false;
+        }
+        const unsigned next = m_nextLone[i] == NextLone::nextPlace
+                                  ? loneLetterDigits(i + 1, total, free)
+                                  : free & m_digits[i + 1];
+        return next != 0 && enter(i + 1, total, free, next);
     }
 
     // Letters 0 .. i - 1 hold digits that bring the equation to `total` and leave `free`;
@@ -330,10 +370,13 @@ private:
         // negative and at most the reverse, with lowest and highest the extreme free digits
         // (this letter's digit among them: a bound a little loose, but worked out once for
         // every digit of this letter rather than for each).
+        // When the next letter is the lone one of this place, the bound is for the letters
+        // after it: the search tries the two together.
         const int lowest = std::countr_zero(free);
         const int highest = 31 - std::countl_zero(free);
-        m_least[i] = total + m_positive[i + 1] * lowest + m_negative[i + 1] * highest;
-        m_most[i] = total + m_positive[i + 1] * highest + m_negative[i + 1] * lowest;
+        const int after = m_nextLone[i] == NextLone::samePlace ? i + 2 : i + 1;
+        m_least[i] = total + m_positive[after] * lowest + m_negative[after] * highest;
+        m_most[i] = total + m_positive[after] * highest + m_negative[after] * lowest;
         if (m_nextLone[i] == NextLone::samePlace) {
             // Of this letter's digits, only those that leave the next (lone) letter a free
             // digit to clear the place, that digit aside: with x the place digit so far, the
@@ -407,6 +450,7 @@ private:
     std::array<std::int64_t, maxLetters> m_total{}; // of the letters before it
     std::array<unsigned, maxLetters> m_free{};      // digits the letters before it left
     std::array<unsigned, maxLetters> m_rest{};      // its digits not yet tried
+    std::array<int, maxLetters> m_back{};           // the position it was entered from
     std::array<std::int64_t, maxLetters> m_least{}; // the total with the least the rest can add
     std::array<std::int64_t, maxLetters> m_most{};  // and with the most
     int m_found = 0;
