@@ -95,27 +95,41 @@ constexpr int heaviestFirst = 2;
 class QuickSearch {
 public:
     explicit QuickSearch(const LetterEquation& equation) : m_count(equation.letterCount) {
-        for (int i = 0; i < m_count; ++i) {
-            m_letter[i] = i;
-        }
-        // The two heaviest letters first: they pin down the size of the sum. Then the rest
-        // from the units up, the heaviest first within a place, so that the units digits
-        // cut the search as early as they can.
-        std::sort(m_letter.begin(), m_letter.begin() + m_count, [&](int a, int b) {
-            return std::llabs(equation.weight[a]) > std::llabs(equation.weight[b]);
-        });
+        std::array<std::uint64_t, maxLetters> magnitude{};
         std::array<int, maxLetters> letterZeros{};
         for (int i = 0; i < m_count; ++i) {
-            letterZeros[m_letter[i]] = trailingZeros(equation.weight[m_letter[i]]);
+            const std::int64_t w = equation.weight[i];
+            magnitude[i] = w < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(w)
+                                 : static_cast<std::uint64_t>(w);
+            letterZeros[i] = zerosOf(w, magnitude[i]);
+            m_letter[i] = i;
         }
-        if (m_count > heaviestFirst) {
-            std::sort(m_letter.begin() + heaviestFirst, m_letter.begin() + m_count,
-                      [&](int a, int b) {
-                          if (letterZeros[a] != letterZeros[b]) {
-                              return letterZeros[a] < letterZeros[b];
-                          }
-                          return std::llabs(equation.weight[a]) > std::llabs(equation.weight[b]);
-                      });
+        // The heaviest letters first: they pin down the size of the sum. Then the rest
+        // from the units up, the heaviest first within a place, so that the units digits
+        // cut the search as early as they can. A handful of letters: an insertion sort
+        // beats the general one.
+        const int first = std::min(m_count, heaviestFirst);
+        for (int i = 0; i < first; ++i) {
+            int best = i;
+            for (int j = i + 1; j < m_count; ++j) {
+                if (magnitude[m_letter[j]] > magnitude[m_letter[best]]) {
+                    best = j;
+                }
+            }
+            std::swap(m_letter[i], m_letter[best]);
+        }
+        for (int i = first + 1; i < m_count; ++i) {
+            const int l = m_letter[i];
+            int j = i;
+            for (; j > first; --j) {
+                const int k = m_letter[j - 1];
+                if (letterZeros[k] < letterZeros[l] ||
+                    (letterZeros[k] == letterZeros[l] && magnitude[k] >= magnitude[l])) {
+                    break;
+                }
+                m_letter[j] = k;
+            }
+            m_letter[j] = l;
         }
         for (int i = 0; i < m_count; ++i) {
             m_weight[i] = equation.weight[m_letter[i]];
@@ -123,21 +137,35 @@ public:
         }
         m_positive[m_count] = 0;
         m_negative[m_count] = 0;
+        m_zeros[m_count] = maxPowerOfTen;
+        // From the last position back: the fewest zeros from i on, and the one letter with
+        // that many (if only one).
         int zeros = maxPowerOfTen;
-        std::array<int, maxLetters> positionZeros{};
+        int lowest = -1;
+        bool alone = false;
         for (int i = m_count - 1; i >= 0; --i) {
             m_positive[i] = m_positive[i + 1] + std::max<std::int64_t>(m_weight[i], 0);
             m_negative[i] = m_negative[i + 1] + std::min<std::int64_t>(m_weight[i], 0);
-            positionZeros[i] = letterZeros[m_letter[i]];
-            zeros = std::min(zeros, positionZeros[i]);
+            const int z = letterZeros[m_letter[i]];
+            if (z < zeros) {
+                zeros = z;
+                lowest = i;
+                alone = true;
+            } else if (z == zeros) {
+                alone = false;
+            }
             m_zeros[i] = static_cast<std::int8_t>(zeros);
+            m_lone[i] = -1;
+            if (alone && zeros < maxPowerOfTen) {
+                m_lone[i] = static_cast<std::int8_t>(lowest);
+                const std::int64_t w = m_weight[lowest];
+                m_loneFactor[i] = static_cast<std::int8_t>((tenth(w, zeros) % 10 + 10) % 10);
+            }
         }
-        m_zeros[m_count] = maxPowerOfTen;
         for (int i = 0; i + 1 < m_count; ++i) {
             m_jump[i] = m_zeros[i + 1] > m_zeros[i] + 1;
         }
-        restrictLoneUnitsLetter(positionZeros);
-        findLoneLowLetters(positionZeros);
+        restrictLoneUnitsLetter();
         findLoneChildren();
         if (m_count > 0) {
             m_lastWeight = m_weight[m_count - 1];
@@ -161,52 +189,31 @@ public:
     }
 
 private:
+    // The exponent of the largest power of ten (up to 10^18) dividing w, 0 ending in all of
+    // them. 10^k divides w only if 2^k does, so the binary trailing zeros bound it from above
+    // and seldom need lowering.
+    static int zerosOf(std::int64_t w, std::uint64_t magnitude) {
+        if (w == 0) {
+            return maxPowerOfTen;
+        }
+        int zeros = std::min(std::countr_zero(magnitude), maxPowerOfTen);
+        while (zeros > 0 && !powerOfTenDivisors[static_cast<std::size_t>(zeros)].divides(w)) {
+            --zeros;
+        }
+        return zeros;
+    }
+
     // When one letter alone has a weight that is not a multiple of 10^(k+1), with k the
     // zeros every weight ends in, its digit times its weight must be one by itself: with
     // AB + CB = DB, for one, B is 0.
-    void restrictLoneUnitsLetter(const std::array<int, maxLetters>& letterZeros) {
-        if (m_count == 0 || m_zeros[0] >= maxPowerOfTen) {
+    void restrictLoneUnitsLetter() {
+        if (m_count == 0 || m_lone[0] < 0) {
             return;
         }
-        const int lowest = m_zeros[0];
-        int lone = -1;
-        for (int i = 0; i < m_count; ++i) {
-            if (letterZeros[i] == lowest) {
-                if (lone >= 0) {
-                    return;
-                }
-                lone = i;
-            }
-        }
-        const PowerOfTenDivisor& next = powerOfTenDivisors[static_cast<std::size_t>(lowest + 1)];
+        const int lone = m_lone[0];
         for (int d = 0; d < 10; ++d) {
-            if (!next.divides(m_weight[lone] * d)) {
+            if ((m_loneFactor[0] * d) % 10 != 0) {
                 m_digits[lone] &= ~(1u << d);
-            }
-        }
-    }
-
-    // For each i, the one letter from i on (if only one) whose weight has the fewest zeros:
-    // given the total so far, the lowest non-zero digit of the equation depends on it alone.
-    void findLoneLowLetters(const std::array<int, maxLetters>& letterZeros) {
-        for (int i = 0; i < m_count; ++i) {
-            m_lone[i] = -1;
-            const int zeros = m_zeros[i];
-            if (zeros >= maxPowerOfTen) {
-                continue;
-            }
-            for (int j = i; j < m_count; ++j) {
-                if (letterZeros[j] == zeros) {
-                    if (m_lone[i] >= 0) {
-                        m_lone[i] = -1;
-                        break;
-                    }
-                    m_lone[i] = static_cast<std::int8_t>(j);
-                }
-            }
-            if (m_lone[i] >= 0) {
-                const std::int64_t w = m_weight[m_lone[i]];
-                m_loneFactor[i] = static_cast<std::int8_t>(tenth(w, zeros) % 10 + 10) % 10;
             }
         }
     }
@@ -427,9 +434,12 @@ private:
     }
 
     int m_count;
-    std::array<int, maxLetters> m_letter{};             // equation letter at each search position
-    std::array<std::int64_t, maxLetters> m_weight{};    // by falling magnitude
-    std::array<std::int8_t, maxLetters> m_lone{};       // see findLoneLowLetters
+    std::array<int, maxLetters> m_letter{};          // equation letter at each search position
+    std::array<std::int64_t, maxLetters> m_weight{}; // by falling magnitude
+    // For each i, the one letter from i on (if only one, else -1) whose weight has the
+    // fewest zeros: given the total so far, the lowest non-zero digit of the equation
+    // depends on it alone.
+    std::array<std::int8_t, maxLetters> m_lone{};
     std::array<std::int8_t, maxLetters> m_loneFactor{}; // that letter's weight's lowest digit
     std::array<unsigned, maxLetters> m_digits{};        // digits each may take: not 0 when leading
     std::array<std::int64_t, maxLetters + 1> m_positive{}; // sum of the positive weights from i

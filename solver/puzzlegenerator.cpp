@@ -6,6 +6,7 @@
 #include "solutionlist.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 #include <optional>
@@ -225,6 +226,12 @@ private:
             }
             m_byLength[chars].push_back(static_cast<int>(m_compiled.size()) - 1);
         }
+        m_masksByLength.resize(m_byLength.size());
+        for (std::size_t length = 0; length < m_byLength.size(); ++length) {
+            for (int w : m_byLength[length]) {
+                m_masksByLength[length].push_back(m_compiled[static_cast<std::size_t>(w)].mask);
+            }
+        }
         m_masksExact = number.size() <= 64;
     }
 
@@ -281,13 +288,17 @@ private:
             unequalPair && m_compiled[addends[1]].chars == longest ? addends[1] : addends[0];
         const int shorter = longer == addends[0] ? addends[1] : addends[0];
         for (int length = longest; length <= longestSum; ++length) {
-            if (static_cast<std::size_t>(length) >= m_byLength.size()) {
+            if (static_cast<std::size_t>(length) >= m_byLength.size() || m_stop) {
                 break;
             }
-            for (int s : m_byLength[static_cast<std::size_t>(length)]) {
-                if (m_stop) {
-                    return;
-                }
+            const std::vector<int>& sums = m_byLength[static_cast<std::size_t>(length)];
+            const std::vector<std::uint64_t>& masks =
+                m_masksByLength[static_cast<std::size_t>(length)];
+            // Most sums bring too many letters; their masks alone tell, far more cheaply than
+            // a union of letters would (each bit stands for at least one letter).
+            std::size_t j = 0;
+            while (!m_stop && (j = nextFitting(masks, j, letters.mask)) < masks.size()) {
+                const int s = sums[j++];
                 if (std::find(addends.begin(), addends.end(), s) != addends.end()) {
                     continue;
                 }
@@ -297,19 +308,56 @@ private:
                 if (unequalPair && length == longest && !followsTheLonger(longer, shorter, s)) {
                     continue;
                 }
-                LetterUnion all = letters;
-                if (!all.add(m_compiled[s], m_masksExact)) {
-                    continue;
-                }
-                if (length > maxEquationPlaces) {
-                    confirm(addends, s, nullptr);
-                    continue;
-                }
-                const QuickCount quick = quickCount(addends, s, all);
-                if (quick.solutions == 1) {
-                    confirm(addends, s, &all, &quick);
-                }
+                trySum(addends, s, letters);
             }
+        }
+    }
+
+    // The first position from `from` on whose sum mask, joined to `held`, has at most
+    // maxLetters bits, or masks.size().
+    static std::size_t nextFitting(const std::vector<std::uint64_t>& masks, std::size_t from,
+                                   std::uint64_t held) {
+        while (from < masks.size() && bitCount(held | masks[from]) > maxLetters) {
+            ++from;
+        }
+        return from;
+    }
+
+    // std::popcount without the processor's instruction (not in the baseline x86-64) is a
+    // library call; this stays inline.
+    static int bitCount(std::uint64_t x) {
+        x -= (x >> 1) & 0x5555555555555555u;
+        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+        return static_cast<int>((x * 0x0101010101010101u) >> 56);
+    }
+
+    void trySum(const std::vector<int>& addends, int s, const LetterUnion& letters) {
+        const int length = m_compiled[static_cast<std::size_t>(s)].chars;
+        if (m_masksExact) {
+            const std::uint64_t all = letters.mask | m_compiled[static_cast<std::size_t>(s)].mask;
+            if (length > maxEquationPlaces) {
+                confirm(addends, s, nullptr);
+                return;
+            }
+            const QuickCount quick = quickCountByBits(addends, s, all);
+            if (quick.solutions == 1) {
+                const LetterUnion byBits = unionOfBits(all);
+                confirm(addends, s, &byBits, &quick);
+            }
+            return;
+        }
+        LetterUnion all = letters;
+        if (!all.add(m_compiled[static_cast<std::size_t>(s)], m_masksExact)) {
+            return;
+        }
+        if (length > maxEquationPlaces) {
+            confirm(addends, s, nullptr);
+            return;
+        }
+        const QuickCount quick = quickCount(addends, s, all);
+        if (quick.solutions == 1) {
+            confirm(addends, s, &all, &quick);
         }
     }
 
@@ -397,6 +445,44 @@ private:
         return countUpToTwo(equation);
     }
 
+    // With one letter a mask bit, the equation's letters are the bits of the joined mask in
+    // rising order: each word's weights go straight to their bit, with no search for the
+    // letter's place.
+    QuickCount quickCountByBits(const std::vector<int>& addends, int sum, std::uint64_t all) {
+        std::uint64_t leading = 0;
+        const auto addWord = [&](const CompiledWord& word, std::int64_t sign) {
+            for (int i = 0; i < word.letterCount; ++i) {
+                m_bitWeight[static_cast<std::size_t>(word.letter[i])] += sign * word.weight[i];
+            }
+            leading |= std::uint64_t{1} << word.lead;
+        };
+        for (int a : addends) {
+            addWord(m_compiled[static_cast<std::size_t>(a)], 1);
+        }
+        addWord(m_compiled[static_cast<std::size_t>(sum)], -1);
+        LetterEquation equation;
+        int count = 0;
+        for (std::uint64_t rest = all; rest != 0; rest &= rest - 1) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(rest));
+            equation.weight[static_cast<std::size_t>(count)] = m_bitWeight[bit];
+            equation.leading[static_cast<std::size_t>(count)] = (leading >> bit & 1u) != 0;
+            m_bitWeight[bit] = 0;
+            ++count;
+        }
+        equation.letterCount = count;
+        return countUpToTwo(equation);
+    }
+
+    // The letters of a joined mask in the order quickCountByBits gives them.
+    static LetterUnion unionOfBits(std::uint64_t all) {
+        LetterUnion letters;
+        letters.mask = all;
+        for (std::uint64_t rest = all; rest != 0; rest &= rest - 1) {
+            letters.letter[static_cast<std::size_t>(letters.count++)] = std::countr_zero(rest);
+        }
+        return letters;
+    }
+
     // The digit text of a word under the quick count's solution.
     std::string digitText(int word, const LetterUnion& letters, const QuickCount& quick) const {
         const CompiledWord& compiled = m_compiled[static_cast<std::size_t>(word)];
@@ -462,10 +548,13 @@ private:
     std::vector<UsableWord> m_words;
     const GeneratorOptions& m_options;
     const PuzzleCallback& m_onPuzzle;
-    std::vector<CompiledWord> m_compiled;     // by position in m_words
-    std::vector<std::vector<int>> m_byLength; // word positions by character count
-    bool m_masksExact = false;                // at most 64 letters: a mask bit is one letter
-    std::int64_t m_pairNumber = 0;            // pairs of first two addends met so far
+    std::vector<CompiledWord> m_compiled;                    // by position in m_words
+    std::vector<std::vector<int>> m_byLength;                // word positions by character count
+    std::vector<std::vector<std::uint64_t>> m_masksByLength; // their masks, side by side
+    // Each mask bit's weight while an equation is built; all 0 between equations.
+    std::array<std::int64_t, 64> m_bitWeight{};
+    bool m_masksExact = false;     // at most 64 letters: a mask bit is one letter
+    std::int64_t m_pairNumber = 0; // pairs of first two addends met so far
     std::int64_t m_totalPairs = 1;
     bool m_stop = false;
     GeneratorResult m_result;

@@ -119,6 +119,21 @@ TEST(PuzzleGenerator, SumsAsLongAsTheLongerOfUnequalAddends) {
     EXPECT_TRUE(got.contains("ch hwwwh lrrlc"));
 }
 
+// More than 64 letters in the run, so that letters share the bits of the masks the
+// generator sifts sums with: the kana words come first and take the first 64 letter numbers,
+// and every letter of the Latin words shares a bit with one of theirs. No puzzle may be lost.
+TEST(PuzzleGenerator, RunsOfMoreThan64LettersLoseNoPuzzle) {
+    Words words = {sjis("あいうえおかきく"), sjis("けこさしすせそた"), sjis("ちつてとなにぬね"),
+                   sjis("のはひふへほまみ"), sjis("むめもやゆよらり"), sjis("るれろわをんがぎ"),
+                   sjis("ぐげござじずぜぞ"), sjis("だぢづでどばびぶ")};
+    words.insert(words.end(), smallList.begin(), smallList.end());
+    const std::vector<GeneratedPuzzle> found = generate(words, {});
+    ASSERT_FALSE(found.empty());
+    expectSoundPuzzles(found);
+    const std::multiset<std::string> got = texts(found);
+    EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), engineUniquePuzzles(words));
+}
+
 TEST(PuzzleGenerator, ThreeAddendsAndSeededOrder) {
     GeneratorOptions options;
     options.addends = 3;
