@@ -221,6 +221,10 @@ private:
     // How each position works out the digits of the next when the next is a lone letter: within
     // the same place, the place's digit moves by a fixed step per digit of this letter.
     void findLoneChildren() {
+        for (int i = 0; i < m_count; ++i) {
+            m_afterPositive[i] = m_positive[i + 1];
+            m_afterNegative[i] = m_negative[i + 1];
+        }
         for (int i = 0; i + 1 < m_count; ++i) {
             const int next = i + 1;
             if (m_lone[next] != next) {
@@ -230,6 +234,9 @@ private:
             m_clearing[i] = digitsClearing[static_cast<std::size_t>(m_loneFactor[next])].data();
             if (m_zeros[i] == m_zeros[next]) {
                 m_nextLone[i] = NextLone::samePlace;
+                // The search tries the two together: the bound is for the letters after both.
+                m_afterPositive[i] = m_positive[i + 2];
+                m_afterNegative[i] = m_negative[i + 2];
                 m_step[i] =
                     static_cast<std::int8_t>((tenth(m_weight[i], m_zeros[i]) % 10 + 10) % 10);
             } else {
@@ -377,13 +384,10 @@ private:
         // negative and at most the reverse, with lowest and highest the extreme free digits
         // (this letter's digit among them: a bound a little loose, but worked out once for
         // every digit of this letter rather than for each).
-        // When the next letter is the lone one of this place, the bound is for the letters
-        // after it: the search tries the two together.
         const int lowest = std::countr_zero(free);
         const int highest = 31 - std::countl_zero(free);
-        const int after = m_nextLone[i] == NextLone::samePlace ? i + 2 : i + 1;
-        m_least[i] = total + m_positive[after] * lowest + m_negative[after] * highest;
-        m_most[i] = total + m_positive[after] * highest + m_negative[after] * lowest;
+        m_least[i] = total + m_afterPositive[i] * lowest + m_afterNegative[i] * highest;
+        m_most[i] = total + m_afterPositive[i] * highest + m_afterNegative[i] * lowest;
         if (m_nextLone[i] == NextLone::samePlace) {
             // Of this letter's digits, only those that leave the next (lone) letter a free
             // digit to clear the place, that digit aside: with x the place digit so far, the
@@ -444,6 +448,9 @@ private:
     std::array<unsigned, maxLetters> m_digits{};        // digits each may take: not 0 when leading
     std::array<std::int64_t, maxLetters + 1> m_positive{}; // sum of the positive weights from i
     std::array<std::int64_t, maxLetters + 1> m_negative{}; // sum of the negative weights from i
+    // Those of the letters the search tries after position i (see findLoneChildren).
+    std::array<std::int64_t, maxLetters> m_afterPositive{};
+    std::array<std::int64_t, maxLetters> m_afterNegative{};
     // 10^zeros divides every weight from i on: the letters from i on change the total only
     // by multiples of it, so a total that is not one can never come to 0.
     std::array<std::int8_t, maxLetters + 1> m_zeros{};
