@@ -89,9 +89,6 @@ constexpr std::array<std::array<std::uint16_t, 1024>, 10> stepsInto = [] {
     return table;
 }();
 
-// Letters tried first in order of weight, before the rest go from the units up.
-constexpr int heaviestFirst = 2;
-
 class QuickSearch {
 public:
     explicit QuickSearch(const LetterEquation& equation) : m_count(equation.letterCount) {
@@ -104,11 +101,11 @@ public:
             letterZeros[i] = zerosOf(w, magnitude[i]);
             m_letter[i] = i;
         }
-        // The heaviest letters first: they pin down the size of the sum. Then the rest
-        // from the units up, the heaviest first within a place, so that the units digits
-        // cut the search as early as they can. A handful of letters: an insertion sort
-        // beats the general one.
-        const int first = std::min(m_count, heaviestFirst);
+        // The heaviest letters the equation asks for first: they pin down the size of the
+        // sum. Then the rest from the units up, the heaviest first within a place, so that
+        // the units digits cut the search as early as they can. A handful of letters: an
+        // insertion sort beats the general one.
+        const int first = std::clamp(equation.heaviestFirst, 0, m_count);
         for (int i = 0; i < first; ++i) {
             int best = i;
             for (int j = i + 1; j < m_count; ++j) {

@@ -21,6 +21,9 @@ struct LetterEquation {
     int letterCount = 0;                           // 0 .. maxLetters
     std::array<std::int64_t, maxLetters> weight{}; // of letters 0 .. letterCount - 1
     std::array<bool, maxLetters> leading{};        // the letter starts a word: never 0
+    // The search decides this many of the heaviest letters first, then the rest from the
+    // units up. Which number cuts the search most depends on the shape of the addition.
+    int heaviestFirst = 2;
 };
 
 // Sums of this many places or fewer keep every weight and partial total within 64 bits.

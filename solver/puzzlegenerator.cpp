@@ -427,6 +427,7 @@ private:
     QuickCount quickCount(const std::vector<int>& addends, int sum, const LetterUnion& letters) {
         LetterEquation equation;
         equation.letterCount = letters.count;
+        equation.heaviestFirst = heaviestFirstFor(addends, sum);
         const auto local = [&](int l) {
             return static_cast<int>(
                 std::find(letters.letter.begin(), letters.letter.begin() + letters.count, l) -
@@ -445,6 +446,27 @@ private:
         return countUpToTwo(equation);
     }
 
+    // How many of the heaviest letters the quick count decides before it goes from the units
+    // up, by the shape of a two-addend puzzle; measured on English words, these take a
+    // quarter fewer nodes than two for every shape. Equal addends under a sum as long: the
+    // top column's three letters are left to the end, where the magnitude bound and the
+    // lower columns have all but settled them. A longer sum: its leading 1 first. Unequal
+    // addends: the top column (the longer addend's lead and the sum's) first, and with a
+    // longer sum, or one that repeats the addend's lead, one letter more. More addends: two.
+    int heaviestFirstFor(const std::vector<int>& addends, int sum) const {
+        if (addends.size() != 2) {
+            return 2;
+        }
+        const CompiledWord& a = m_compiled[static_cast<std::size_t>(addends[0])];
+        const CompiledWord& b = m_compiled[static_cast<std::size_t>(addends[1])];
+        const CompiledWord& s = m_compiled[static_cast<std::size_t>(sum)];
+        if (a.chars == b.chars) {
+            return s.chars == a.chars ? 0 : 1;
+        }
+        const CompiledWord& longer = a.chars > b.chars ? a : b;
+        return s.chars > longer.chars || s.lead == longer.lead ? 3 : 2;
+    }
+
     // With one letter a mask bit, the equation's letters are the bits of the joined mask in
     // rising order: each word's weights go straight to their bit, with no search for the
     // letter's place.
@@ -461,6 +483,7 @@ private:
         }
         addWord(m_compiled[static_cast<std::size_t>(sum)], -1);
         LetterEquation equation;
+        equation.heaviestFirst = heaviestFirstFor(addends, sum);
         int count = 0;
         for (std::uint64_t rest = all; rest != 0; rest &= rest - 1) {
             const auto bit = static_cast<std::size_t>(std::countr_zero(rest));

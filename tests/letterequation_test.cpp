@@ -77,8 +77,9 @@ TEST(LetterEquation, CountsUpToTwoAsTheEngineDoes) {
 // Random additions of two and three addends over ten letters, half of them made from a real
 // sum (so they have at least one solution) and half of random letters (most have none): the
 // quick count agrees with the engine on each, and its first solution adds up with distinct
-// digits and no leading zero. Long words reach the deep places where the search forces letters
-// column by column; small alphabets give the repeated letters that leave several solutions.
+// digits and no leading zero, whichever number of the heaviest letters the search decides
+// first. Long words reach the deep places where the search forces letters column by column;
+// small alphabets give the repeated letters that leave several solutions.
 TEST(LetterEquation, CountsRandomAdditionsAsTheEngineDoes) {
     std::mt19937 random(20261216);
     const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -122,16 +123,22 @@ TEST(LetterEquation, CountsRandomAdditionsAsTheEngineDoes) {
             lines.push_back(randomWord(longest + below(2), alphabet));
         }
         std::string letters;
-        const LetterEquation equation = equationOf(lines, letters);
-        const QuickCount quick = countUpToTwo(equation);
+        LetterEquation equation = equationOf(lines, letters);
         const CountResult engine = countSolutions(lines, 2);
-        std::string shown;
+        std::string words;
         for (const std::string& line : lines) {
-            shown += line + " ";
+            words += line + " ";
         }
-        ASSERT_TRUE(engine.accepted()) << shown;
-        ASSERT_EQ(quick.solutions, engine.count) << shown;
-        if (quick.solutions > 0) {
+        ASSERT_TRUE(engine.accepted()) << words;
+        // The order of the letters changes the work, never the count.
+        for (int heaviest = 0; heaviest <= 4; ++heaviest) {
+            equation.heaviestFirst = heaviest;
+            const QuickCount quick = countUpToTwo(equation);
+            const std::string shown = words + "heaviest first " + std::to_string(heaviest);
+            ASSERT_EQ(quick.solutions, engine.count) << shown;
+            if (quick.solutions == 0) {
+                continue;
+            }
             long long total = 0;
             for (std::size_t a = 0; a + 1 < lines.size(); ++a) {
                 total += valueUnder(lines[a], letters, quick.digit);
