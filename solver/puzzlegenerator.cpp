@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <random>
@@ -128,6 +129,17 @@ std::vector<UsableWord> prepareWords(std::span<const std::string> words,
     }
     return usable;
 }
+
+// halfPowersOfTen[q] = 10^q / 2, for q from 1.
+constexpr std::array<std::int64_t, maxEquationPlaces + 1> halfPowersOfTen = [] {
+    std::array<std::int64_t, maxEquationPlaces + 1> table{};
+    std::int64_t half = 5;
+    for (std::size_t q = 1; q < table.size(); ++q) {
+        table[q] = half;
+        half *= 10;
+    }
+    return table;
+}();
 
 // A word compiled for the search: letters numbered over the whole run.
 struct CompiledWord {
@@ -427,7 +439,6 @@ private:
     QuickCount quickCount(const std::vector<int>& addends, int sum, const LetterUnion& letters) {
         LetterEquation equation;
         equation.letterCount = letters.count;
-        equation.heaviestFirst = heaviestFirstFor(addends, sum);
         const auto local = [&](int l) {
             return static_cast<int>(
                 std::find(letters.letter.begin(), letters.letter.begin() + letters.count, l) -
@@ -443,28 +454,38 @@ private:
             addWord(m_compiled[a], 1);
         }
         addWord(m_compiled[sum], -1);
+        equation.heaviestFirst =
+            heaviestFirstFor(equation, shortestAddend(addends), static_cast<int>(addends.size()));
         return countUpToTwo(equation);
     }
 
     // How many of the heaviest letters the quick count decides before it goes from the units
-    // up, by the shape of a two-addend puzzle; measured on English words, these take a
-    // quarter fewer nodes than two for every shape. Equal addends under a sum as long: the
-    // top column's three letters are left to the end, where the magnitude bound and the
-    // lower columns have all but settled them. A longer sum: its leading 1 first. Unequal
-    // addends: the top column (the longer addend's lead and the sum's) first, and with a
-    // longer sum, or one that repeats the addend's lead, one letter more. More addends: two.
-    int heaviestFirstFor(const std::vector<int>& addends, int sum) const {
-        if (addends.size() != 2) {
+    // up. With two addends: the letters of the columns above the shorter addend (q places
+    // long), where the longer one stands alone under the sum, that keep a weight there; a
+    // letter whose places up there cancel (a sum repeating the addend's lead) is left to the
+    // columns below. Such a letter weighs at least 10^q less what the lower places add (under
+    // a third of 10^q), any other less than that third, so half of 10^q tells them apart.
+    // Measured on English words: 28 % fewer nodes than two heaviest first for every puzzle
+    // (none for equal addends under a sum as long, the sum's leading 1 under a longer one,
+    // two to four for unequal addends). More addends keep two.
+    static int heaviestFirstFor(const LetterEquation& equation, int shorterChars, int addends) {
+        if (addends != 2) {
             return 2;
         }
-        const CompiledWord& a = m_compiled[static_cast<std::size_t>(addends[0])];
-        const CompiledWord& b = m_compiled[static_cast<std::size_t>(addends[1])];
-        const CompiledWord& s = m_compiled[static_cast<std::size_t>(sum)];
-        if (a.chars == b.chars) {
-            return s.chars == a.chars ? 0 : 1;
+        const std::int64_t half = halfPowersOfTen[static_cast<std::size_t>(shorterChars)];
+        int count = 0;
+        for (int i = 0; i < equation.letterCount; ++i) {
+            count += std::llabs(equation.weight[static_cast<std::size_t>(i)]) >= half ? 1 : 0;
         }
-        const CompiledWord& longer = a.chars > b.chars ? a : b;
-        return s.chars > longer.chars || s.lead == longer.lead ? 3 : 2;
+        return count;
+    }
+
+    int shortestAddend(const std::vector<int>& addends) const {
+        int shortest = maxLineBytes;
+        for (int a : addends) {
+            shortest = std::min(shortest, m_compiled[static_cast<std::size_t>(a)].chars);
+        }
+        return shortest;
     }
 
     // With one letter a mask bit, the equation's letters are the bits of the joined mask in
@@ -483,7 +504,6 @@ private:
         }
         addWord(m_compiled[static_cast<std::size_t>(sum)], -1);
         LetterEquation equation;
-        equation.heaviestFirst = heaviestFirstFor(addends, sum);
         int count = 0;
         for (std::uint64_t rest = all; rest != 0; rest &= rest - 1) {
             const auto bit = static_cast<std::size_t>(std::countr_zero(rest));
@@ -493,6 +513,8 @@ private:
             ++count;
         }
         equation.letterCount = count;
+        equation.heaviestFirst =
+            heaviestFirstFor(equation, shortestAddend(addends), static_cast<int>(addends.size()));
         return countUpToTwo(equation);
     }
 

@@ -131,7 +131,7 @@ TEST(LetterEquation, CountsRandomAdditionsAsTheEngineDoes) {
         }
         ASSERT_TRUE(engine.accepted()) << words;
         // The order of the letters changes the work, never the count.
-        for (int heaviest = 0; heaviest <= 4; ++heaviest) {
+        for (int heaviest = 0; heaviest <= maxLetters; ++heaviest) {
             equation.heaviestFirst = heaviest;
             const QuickCount quick = countUpToTwo(equation);
             const std::string shown = words + "heaviest first " + std::to_string(heaviest);
