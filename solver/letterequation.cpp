@@ -54,6 +54,9 @@ constexpr std::array<std::array<std::uint16_t, 91>, 10> digitsClearing = [] {
     return table;
 }();
 
+// A row of digitsClearing for a letter that never takes a digit away.
+constexpr std::array<std::uint16_t, 10> noDigits{};
+
 // placesFitting[f][digits]: the place digits x for which one of the digits d (a set of ten
 // bits) has f * d + x a multiple of 10.
 constexpr std::array<std::array<std::uint16_t, 1024>, 10> placesFitting = [] {
@@ -222,6 +225,7 @@ private:
             m_afterPositive[i] = m_positive[i + 1];
             m_afterNegative[i] = m_negative[i + 1];
         }
+        m_selfClearing.fill(noDigits.data());
         for (int i = 0; i + 1 < m_count; ++i) {
             const int next = i + 1;
             if (m_lone[next] != next) {
@@ -231,11 +235,19 @@ private:
             m_clearing[i] = digitsClearing[static_cast<std::size_t>(m_loneFactor[next])].data();
             if (m_zeros[i] == m_zeros[next]) {
                 m_nextLone[i] = NextLone::samePlace;
+                m_step[i] =
+                    static_cast<std::int8_t>((tenth(m_weight[i], m_zeros[i]) % 10 + 10) % 10);
+                // When one digit alone clears the place (the next letter's factor is odd and
+                // not 5), a digit of this letter that would need that same digit there fails:
+                // those are the d with (factor + step) * d + place digit a multiple of 10.
+                const int factor = m_loneFactor[next];
+                if (factor % 2 != 0 && factor != 5) {
+                    m_selfClearing[i] =
+                        digitsClearing[static_cast<std::size_t>((factor + m_step[i]) % 10)].data();
+                }
                 // The search tries the two together: the bound is for the letters after both.
                 m_afterPositive[i] = m_positive[i + 2];
                 m_afterNegative[i] = m_negative[i + 2];
-                m_step[i] =
-                    static_cast<std::int8_t>((tenth(m_weight[i], m_zeros[i]) % 10 + 10) % 10);
             } else {
                 m_nextLone[i] = NextLone::nextPlace;
             }
@@ -394,7 +406,8 @@ private:
             const unsigned clearable = placesFitting[static_cast<std::size_t>(m_loneFactor[i + 1])]
                                                     [free & m_digits[i + 1]];
             const unsigned shifted = (clearable >> place | clearable << (10 - place)) & 0x3FFu;
-            allowed &= stepsInto[static_cast<std::size_t>(m_step[i])][shifted];
+            allowed &=
+                stepsInto[static_cast<std::size_t>(m_step[i])][shifted] & ~m_selfClearing[i][place];
             if (allowed == 0) {
                 return false;
             }
@@ -459,6 +472,9 @@ private:
     std::array<std::int8_t, maxLetters> m_step{};  // this letter's weight's digit at the place
     std::array<const std::uint16_t*, maxLetters> m_clearing{}; // the next letter's factor's row
     std::array<const std::uint16_t*, maxLetters> m_row{};      // from the place's digit on the path
+    // By the place digit, this letter's digits the next letter would need too (see
+    // findLoneChildren).
+    std::array<const std::uint16_t*, maxLetters> m_selfClearing{};
     // At each search position, on the current path:
     std::array<int, maxLetters> m_digit{};
     std::array<std::int64_t, maxLetters> m_total{}; // of the letters before it
