@@ -3,11 +3,11 @@
 //
 // The addition holds when the sum over letters of weight * digit is 0, where a letter's weight
 // adds 10^k for every place k (counted from the units) it takes in an addend and subtracts
-// 10^k for every place in the sum. Searching the letters from the largest weight down, the
-// letters still open can only move the total within a bound that shrinks tenfold with every
-// place, so most tries fail within a few letters. Once the letters left all have weights that
-// are multiples of 10^k, the total so far must be one too. The last letter is solved, not
-// tried.
+// 10^k for every place in the sum. The letters still open can only move the total within a
+// bound set by their weights, which cuts most tries among the heaviest letters; the search
+// decides a few of those first (as many as the caller asks for), then the rest from the units
+// up, where once the letters left all have weights that are multiples of 10^k, the total so
+// far must be one too. The last letter is solved, not tried.
 #pragma once
 
 #include "puzzlegrid.h"
