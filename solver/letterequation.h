@@ -7,7 +7,9 @@
 // bound set by their weights, which cuts most tries among the heaviest letters; the search
 // decides a few of those first (as many as the caller asks for), then the rest from the units
 // up, where once the letters left all have weights that are multiples of 10^k, the total so
-// far must be one too. The last letter is solved, not tried.
+// far must be one too. A letter that is the only one left at the lowest open place is not
+// tried: the total's digit there sets it, and it is checked against the bound together with
+// the letter before it.
 #pragma once
 
 #include "puzzlegrid.h"
