@@ -3,6 +3,7 @@
 #include "cp932chars.h"
 #include "engine.h"
 #include "letterequation.h"
+#include "pairadditioncount.h"
 #include "solutionlist.h"
 
 #include <algorithm>
@@ -348,6 +349,14 @@ private:
         const int length = m_compiled[static_cast<std::size_t>(s)].chars;
         if (m_masksExact) {
             const std::uint64_t all = letters.mask | m_compiled[static_cast<std::size_t>(s)].mask;
+            if (addends.size() == 2) {
+                const QuickCount quick = pairCountByBits(addends[0], addends[1], s, all);
+                if (quick.solutions == 1) {
+                    const LetterUnion byBits = unionOfBits(all);
+                    confirm(addends, s, &byBits, &quick);
+                }
+                return;
+            }
             if (length > maxEquationPlaces) {
                 confirm(addends, s, nullptr);
                 return;
@@ -363,7 +372,7 @@ private:
         if (!all.add(m_compiled[static_cast<std::size_t>(s)], m_masksExact)) {
             return;
         }
-        if (length > maxEquationPlaces) {
+        if (addends.size() != 2 && length > maxEquationPlaces) {
             confirm(addends, s, nullptr);
             return;
         }
@@ -437,6 +446,13 @@ private:
     }
 
     QuickCount quickCount(const std::vector<int>& addends, int sum, const LetterUnion& letters) {
+        if (addends.size() == 2) {
+            return pairCount({addends[0], addends[1], sum}, [&](int l) {
+                return std::find(letters.letter.begin(), letters.letter.begin() + letters.count,
+                                 l) -
+                       letters.letter.begin();
+            });
+        }
         LetterEquation equation;
         equation.letterCount = letters.count;
         const auto local = [&](int l) {
@@ -526,6 +542,39 @@ private:
             letters.letter[static_cast<std::size_t>(letters.count++)] = std::countr_zero(rest);
         }
         return letters;
+    }
+
+    // Two addends are counted column by column (which also takes words too long for one
+    // equation), their letters numbered as quickCountByBits numbers them.
+    QuickCount pairCountByBits(int first, int second, int sum, std::uint64_t all) const {
+        return pairCount({first, second, sum}, [all](int l) {
+            return std::popcount(all & ((std::uint64_t{1} << l) - 1));
+        });
+    }
+
+    // The same for any letter numbers: `local` gives a run letter number's place in the count.
+    template <typename Local>
+    QuickCount pairCount(const std::array<int, 3>& positions, const Local& local) const {
+        std::array<std::array<std::int8_t, maxLineBytes>, 3> chars{};
+        PairAddition addition;
+        const std::array<std::span<const std::int8_t>*, 3> words = {
+            &addition.addend[0], &addition.addend[1], &addition.sum};
+        for (std::size_t w = 0; w < 3; ++w) {
+            const CompiledWord& word = m_compiled[static_cast<std::size_t>(positions[w])];
+            std::array<std::int8_t, maxLetters> wordLocal{};
+            for (int i = 0; i < word.letterCount; ++i) {
+                const auto l = static_cast<int>(local(word.letter[static_cast<std::size_t>(i)]));
+                wordLocal[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(l);
+                addition.letterCount = std::max(addition.letterCount, l + 1);
+            }
+            for (int c = 0; c < word.chars; ++c) {
+                chars[w][static_cast<std::size_t>(c)] = wordLocal[static_cast<std::size_t>(
+                    word.charLetter[static_cast<std::size_t>(c)])];
+            }
+            *words[w] =
+                std::span<const std::int8_t>(chars[w].data(), static_cast<std::size_t>(word.chars));
+        }
+        return countPairUpToTwo(addition);
     }
 
     // The digit text of a word under the quick count's solution.

@@ -1,0 +1,632 @@
+#include "pairadditioncount.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+namespace veltrum {
+namespace {
+
+constexpr int blank = maxLetters;        // a slot that always holds 0: no letter there
+constexpr int checker = maxLetters + 1;  // the slot a level that only checks fills
+constexpr unsigned checkOnly = 1u << 10; // the one option of such a level: no digit
+constexpr int maxLevels = maxPairColumns + maxLetters + 1;
+
+// One letter of a column and how often it counts there: +1 in an addend, -1 in the sum, +2
+// in both addends. A letter over itself in an addend and the sum counts 0 and is left out.
+struct Term {
+    std::int8_t letter;
+    std::int8_t coef;
+};
+
+// A column holds when the sum of coef * digit over its terms plus the carry in is ten times
+// the carry out.
+struct Column {
+    std::array<Term, 3> term;
+    int count;
+};
+
+enum class Kind : std::uint8_t {
+    Try,       // the letter takes every free digit in turn
+    UpWork,    // from the units up: the letter worked out from the column and carry in
+    UpCheck,   // from the units up: the column's letters are known
+    DownWork,  // from the top down: the letter worked out for each carry in
+    DownCheck, // from the top down: the column's letters are known
+    LastWork,  // the column between the two ends: both carries are known
+    LastCheck,
+    // A letter tried and the column's last letter worked out from it in one: only the digits
+    // that leave the worked-out letter a free digit are tried.
+    TryUpWork,
+    TryDownWork, // both carries in at once: digits 10 .. 19 stand for 0 .. 9 with carry 1
+    TryLastWork,
+    End,
+};
+
+struct Level {
+    Kind kind;
+    std::int8_t letter;       // tried or worked out
+    std::int8_t coef;         // of the letter worked out
+    Term tried;               // the letter tried with it, when they go together
+    std::array<Term, 3> term; // the column's other letters; the rest weigh 0
+    std::uint8_t firstCheck;  // columns in between that become known at this level
+    std::uint8_t checkCount;
+};
+
+// The digit a letter of coefficient +1 or -1 takes so that the column's other terms and
+// carry in, `s`, make a multiple of ten, with the carry out; 15 (never free) when none does.
+struct Worked {
+    std::int8_t digit;
+    std::int8_t carry;
+};
+constexpr int workedOffset = 20;
+constexpr int maxColumnTotal = 27; // 2 * 9 + 9 + 1 at most, -19 at least
+constexpr std::array<std::array<Worked, workedOffset + maxColumnTotal + 1>, 2> workedUp = [] {
+    std::array<std::array<Worked, workedOffset + maxColumnTotal + 1>, 2> table{};
+    for (int sign = 0; sign < 2; ++sign) {
+        const int coef = sign == 0 ? 1 : -1;
+        for (int s = -workedOffset; s <= maxColumnTotal; ++s) {
+            Worked worked{15, 0};
+            for (int d = 0; d < 10; ++d) {
+                const int total = s + coef * d;
+                if (total == 0 || total == 10) {
+                    worked = {static_cast<std::int8_t>(d), static_cast<std::int8_t>(total / 10)};
+                }
+            }
+            table[static_cast<std::size_t>(sign)][static_cast<std::size_t>(s + workedOffset)] =
+                worked;
+        }
+    }
+    return table;
+}();
+
+// The totals of a known column's terms that some carry in and out (0 or 1 each) complete:
+// -1, 0, 9 and 10, as bits from -workedOffset.
+constexpr std::uint64_t completable =
+    std::uint64_t{1} << (workedOffset - 1) | std::uint64_t{1} << workedOffset |
+    std::uint64_t{1} << (workedOffset + 9) | std::uint64_t{1} << (workedOffset + 10);
+
+// remainder[s + workedOffset] = s mod 10, in 0 .. 9.
+constexpr std::array<std::int8_t, workedOffset + maxColumnTotal + 1> remainder = [] {
+    std::array<std::int8_t, workedOffset + maxColumnTotal + 1> table{};
+    for (int s = -workedOffset; s <= maxColumnTotal; ++s) {
+        table[static_cast<std::size_t>(s + workedOffset)] =
+            static_cast<std::int8_t>((s % 10 + 10) % 10);
+    }
+    return table;
+}();
+
+using DigitSets = std::array<std::uint16_t, 1024>;
+
+// spread[m][bits]: bit d set when bit (m * d) mod 10 of `bits` is.
+const std::array<DigitSets, 10> spread = [] {
+    std::array<DigitSets, 10> table{};
+    for (unsigned m = 0; m < 10; ++m) {
+        for (unsigned bits = 0; bits < 1024; ++bits) {
+            for (unsigned d = 0; d < 10; ++d) {
+                if ((bits >> (m * d % 10) & 1u) != 0) {
+                    table[m][bits] = static_cast<std::uint16_t>(table[m][bits] | 1u << d);
+                }
+            }
+        }
+    }
+    return table;
+}();
+
+// landsOnItself[m][r]: the digits d with (r + m * d) mod 10 = d.
+constexpr std::array<std::array<std::uint16_t, 10>, 10> landsOnItself = [] {
+    std::array<std::array<std::uint16_t, 10>, 10> table{};
+    for (unsigned m = 0; m < 10; ++m) {
+        for (unsigned r = 0; r < 10; ++r) {
+            for (unsigned d = 0; d < 10; ++d) {
+                if ((r + m * d) % 10 == d) {
+                    table[m][r] = static_cast<std::uint16_t>(table[m][r] | 1u << d);
+                }
+            }
+        }
+    }
+    return table;
+}();
+
+// reversed[bits]: bit d set when bit 9 - d of `bits` is.
+const DigitSets reversed = [] {
+    DigitSets table{};
+    for (unsigned bits = 0; bits < 1024; ++bits) {
+        for (unsigned d = 0; d < 10; ++d) {
+            if ((bits >> (9 - d) & 1u) != 0) {
+                table[bits] = static_cast<std::uint16_t>(table[bits] | 1u << d);
+            }
+        }
+    }
+    return table;
+}();
+
+class PairSearch {
+public:
+    explicit PairSearch(const PairAddition& addition) : m_letterCount(addition.letterCount) {
+        m_digit.fill(0);
+        m_allowed.fill(0x3FFu);
+        m_allowed[blank] = 0;
+        const bool swap = addition.addend[1].size() > addition.addend[0].size();
+        const std::span<const std::int8_t> longer = addition.addend[swap ? 1 : 0];
+        const std::span<const std::int8_t> shorter = addition.addend[swap ? 0 : 1];
+        const std::span<const std::int8_t> sum = addition.sum;
+        for (const std::span<const std::int8_t> word : {longer, shorter, sum}) {
+            m_allowed[static_cast<std::size_t>(word.front())] = 0x3FEu;
+        }
+        m_columns = static_cast<int>(sum.size());
+        if (sum.size() < longer.size() || sum.size() > longer.size() + 1) {
+            m_impossible = true; // the sum is too short or too long for any digits
+            return;
+        }
+        const auto letterAt = [](std::span<const std::int8_t> word, int column) {
+            const auto size = static_cast<int>(word.size());
+            return column < size
+                       ? static_cast<int>(word[static_cast<std::size_t>(size - 1 - column)])
+                       : -1;
+        };
+        for (int j = 0; j < m_columns; ++j) {
+            Column& column = m_column[static_cast<std::size_t>(j)];
+            column = Column{};
+            addTerm(column, letterAt(longer, j), 1);
+            addTerm(column, letterAt(shorter, j), 1);
+            addTerm(column, letterAt(sum, j), -1);
+            int kept = 0;
+            for (int t = 0; t < column.count; ++t) {
+                if (column.term[static_cast<std::size_t>(t)].coef != 0) {
+                    column.term[static_cast<std::size_t>(kept++)] =
+                        column.term[static_cast<std::size_t>(t)];
+                }
+            }
+            for (int t = kept; t < column.count; ++t) {
+                column.term[static_cast<std::size_t>(t)] = Term{};
+            }
+            column.count = kept;
+        }
+        plan(longer.size() == shorter.size());
+    }
+
+    QuickCount run() {
+        QuickCount result;
+        if (!m_impossible) {
+            search();
+        }
+        result.solutions = std::min(m_found, 2);
+        result.nodes = m_nodes;
+        for (int l = 0; l < m_letterCount; ++l) {
+            result.digit[static_cast<std::size_t>(l)] = m_first[static_cast<std::size_t>(l)];
+        }
+        return result;
+    }
+
+private:
+    static void addTerm(Column& column, int letter, int coef) {
+        if (letter < 0) {
+            return;
+        }
+        int t = 0;
+        while (t < column.count && column.term[static_cast<std::size_t>(t)].letter != letter) {
+            ++t;
+        }
+        if (t == column.count) {
+            column.term[static_cast<std::size_t>(column.count++)] = {
+                static_cast<std::int8_t>(letter), 0};
+        }
+        column.term[static_cast<std::size_t>(t)].coef =
+            static_cast<std::int8_t>(column.term[static_cast<std::size_t>(t)].coef + coef);
+    }
+
+    // What processing a column next would cost: the letters to try, the letter to work out.
+    struct Choice {
+        std::array<std::int8_t, 3> tried{};
+        int triedCount = 0;
+        int worked = -1; // term index
+    };
+
+    Choice choose(int j, const std::array<bool, maxLetters + 1>& known,
+                  const std::array<int, maxLetters>& uses) const {
+        const Column& column = m_column[static_cast<std::size_t>(j)];
+        Choice choice;
+        // Worked out: the unknown letter of coefficient +-1 that the fewest columns use, so that
+        // the letters tried are those that make other columns known.
+        for (int t = 0; t < column.count; ++t) {
+            const Term& term = column.term[static_cast<std::size_t>(t)];
+            if (known[static_cast<std::size_t>(term.letter)] ||
+                (term.coef != 1 && term.coef != -1)) {
+                continue;
+            }
+            if (choice.worked < 0) {
+                choice.worked = t;
+                continue;
+            }
+            const Term& best = column.term[static_cast<std::size_t>(choice.worked)];
+            const int u = uses[static_cast<std::size_t>(term.letter)];
+            const int b = uses[static_cast<std::size_t>(best.letter)];
+            if (u < b || (u == b && term.coef == -1)) {
+                choice.worked = t;
+            }
+        }
+        for (int t = 0; t < column.count; ++t) {
+            const Term& term = column.term[static_cast<std::size_t>(t)];
+            if (!known[static_cast<std::size_t>(term.letter)] && t != choice.worked) {
+                choice.tried[static_cast<std::size_t>(choice.triedCount++)] = term.letter;
+            }
+        }
+        // Tried first: the letter more columns use.
+        if (choice.triedCount == 2 && uses[static_cast<std::size_t>(choice.tried[1])] >
+                                          uses[static_cast<std::size_t>(choice.tried[0])]) {
+            std::swap(choice.tried[0], choice.tried[1]);
+        }
+        return choice;
+    }
+
+    void plan(bool equalAddends) {
+        std::array<bool, maxLetters + 1> known{};
+        known[blank] = true;
+        std::array<std::uint32_t, maxLetters> columnsOf{}; // the columns a letter counts in
+        std::array<int, maxPairColumns> unknown{};         // a column's letters not yet known
+        for (int j = 0; j < m_columns; ++j) {
+            const Column& column = m_column[static_cast<std::size_t>(j)];
+            for (int t = 0; t < column.count; ++t) {
+                columnsOf[static_cast<std::size_t>(
+                    column.term[static_cast<std::size_t>(t)].letter)] |= 1u << j;
+            }
+            unknown[static_cast<std::size_t>(j)] = column.count;
+        }
+        std::array<int, maxLetters> uses{};
+        for (int l = 0; l < m_letterCount; ++l) {
+            uses[static_cast<std::size_t>(l)] =
+                std::popcount(columnsOf[static_cast<std::size_t>(l)]);
+        }
+        int low = 0;
+        int high = m_columns - 1;
+        // Marks a letter known and lists the columns in between that it completes.
+        const auto learn = [&](int letter, int current) {
+            known[static_cast<std::size_t>(letter)] = true;
+            for (std::uint32_t rest = columnsOf[static_cast<std::size_t>(letter)]; rest != 0;
+                 rest &= rest - 1) {
+                const int j = std::countr_zero(rest);
+                if (--unknown[static_cast<std::size_t>(j)] == 0 && j >= low && j <= high &&
+                    j != current) {
+                    m_check[static_cast<std::size_t>(m_checkCount++)] =
+                        m_column[static_cast<std::size_t>(j)].term;
+                }
+            }
+        };
+        while (low <= high) {
+            const Choice up = choose(low, known, uses);
+            const Choice down = choose(high, known, uses);
+            bool fromTop = false;
+            if (low < high) {
+                // On a tie: with equal addends only a check from the top beats work from the
+                // units; with unequal ones the top goes first.
+                fromTop = down.triedCount < up.triedCount ||
+                          (down.triedCount == up.triedCount &&
+                           (!equalAddends || (down.worked < 0 && up.worked >= 0)));
+            }
+            const int j = fromTop ? high : low;
+            const Choice& choice = fromTop ? down : up;
+            if (fromTop) {
+                --high;
+            } else {
+                ++low;
+            }
+            const Column& column = m_column[static_cast<std::size_t>(j)];
+            const bool last = low > high;
+            const bool works = choice.worked >= 0;
+            Term worked{blank, 0};
+            if (works) {
+                worked = column.term[static_cast<std::size_t>(choice.worked)];
+            }
+            Term tried{blank, 0};
+            int separate = choice.triedCount;
+            if (works && separate > 0) {
+                const int lastTried = choice.tried[static_cast<std::size_t>(separate - 1)];
+                for (int t = 0; t < column.count; ++t) {
+                    if (column.term[static_cast<std::size_t>(t)].letter == lastTried) {
+                        tried = column.term[static_cast<std::size_t>(t)];
+                    }
+                }
+                // From the top down the worked-out digit must fall in 0 .. 9 without a
+                // remainder: the masks below follow it only for a tried letter of weight 1.
+                if (!fromTop && !last) {
+                    --separate;
+                } else if (tried.coef == 1 || tried.coef == -1) {
+                    --separate;
+                }
+            }
+            for (int t = 0; t < separate; ++t) {
+                Level& level = m_level[static_cast<std::size_t>(m_levelCount++)];
+                level = Level{};
+                level.kind = Kind::Try;
+                level.letter = choice.tried[static_cast<std::size_t>(t)];
+                level.firstCheck = static_cast<std::uint8_t>(m_checkCount);
+                learn(level.letter, j);
+                level.checkCount = static_cast<std::uint8_t>(m_checkCount - level.firstCheck);
+            }
+            const bool fused = separate < choice.triedCount;
+            Level& level = m_level[static_cast<std::size_t>(m_levelCount++)];
+            level = Level{};
+            if (fused) {
+                level.kind = last      ? Kind::TryLastWork
+                             : fromTop ? Kind::TryDownWork
+                                       : Kind::TryUpWork;
+            } else {
+                level.kind = last      ? (works ? Kind::LastWork : Kind::LastCheck)
+                             : fromTop ? (works ? Kind::DownWork : Kind::DownCheck)
+                                       : (works ? Kind::UpWork : Kind::UpCheck);
+            }
+            level.letter = works ? worked.letter : static_cast<std::int8_t>(checker);
+            level.coef = worked.coef;
+            if (fused) {
+                level.tried = tried;
+            }
+            int kept = 0;
+            for (int t = 0; t < column.count; ++t) {
+                const Term& term = column.term[static_cast<std::size_t>(t)];
+                if (term.letter != worked.letter && !(fused && term.letter == tried.letter)) {
+                    level.term[static_cast<std::size_t>(kept++)] = term;
+                }
+            }
+            level.firstCheck = static_cast<std::uint8_t>(m_checkCount);
+            if (fused) {
+                learn(tried.letter, j);
+            }
+            if (works) {
+                learn(worked.letter, j);
+            }
+            level.checkCount = static_cast<std::uint8_t>(m_checkCount - level.firstCheck);
+        }
+        // Letters no column needs take what is left.
+        for (int l = 0; l < m_letterCount; ++l) {
+            if (!known[static_cast<std::size_t>(l)]) {
+                Level& level = m_level[static_cast<std::size_t>(m_levelCount++)];
+                level = Level{};
+                level.kind = Kind::Try;
+                level.letter = static_cast<std::int8_t>(l);
+            }
+        }
+        Level& end = m_level[static_cast<std::size_t>(m_levelCount++)];
+        end = Level{};
+        end.kind = Kind::End;
+    }
+
+    int total(const std::array<Term, 3>& term) const {
+        return term[0].coef * m_digit[static_cast<std::size_t>(term[0].letter)] +
+               term[1].coef * m_digit[static_cast<std::size_t>(term[1].letter)] +
+               term[2].coef * m_digit[static_cast<std::size_t>(term[2].letter)];
+    }
+
+    bool checksPass(const Level& level) const {
+        for (int c = level.firstCheck; c < level.firstCheck + level.checkCount; ++c) {
+            const int s = total(m_check[static_cast<std::size_t>(c)]);
+            if (((completable >> (s + workedOffset)) & 1u) == 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The digits level i may give its letter, with the levels before it holding theirs; a
+    // level that only checks offers the digit 10, which no letter holds.
+    [[gnu::always_inline]] unsigned options(int i) {
+        const Level& level = m_level[static_cast<std::size_t>(i)];
+        const int up = m_up[static_cast<std::size_t>(i)];
+        const int down = m_down[static_cast<std::size_t>(i)];
+        const unsigned open = m_allowed[static_cast<std::size_t>(level.letter)] & ~m_used;
+        switch (level.kind) {
+        case Kind::Try:
+            return open;
+        case Kind::UpWork: {
+            const Worked worked =
+                workedUp[level.coef < 0 ? 1 : 0]
+                        [static_cast<std::size_t>(total(level.term) + up + workedOffset)];
+            m_carry[static_cast<std::size_t>(i)] = worked.carry;
+            return open & 1u << worked.digit;
+        }
+        case Kind::UpCheck: {
+            const int s = total(level.term) + up;
+            m_carry[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(s == 10);
+            return s == 0 || s == 10 ? checkOnly : 0;
+        }
+        case Kind::DownWork: {
+            // The digit for carry in 0 and the one for 1, a step apart.
+            const int s = total(level.term) - 10 * down;
+            const int zero = level.coef < 0 ? s : -s;
+            const int one = level.coef < 0 ? s + 1 : -s - 1;
+            m_carry[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(one);
+            return open & (digitBit(zero) | digitBit(one));
+        }
+        case Kind::DownCheck: {
+            const int carry = 10 * down - total(level.term);
+            m_carry[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(carry);
+            return carry == 0 || carry == 1 ? checkOnly : 0;
+        }
+        case Kind::LastWork: {
+            const int s = total(level.term) + up - 10 * down;
+            return open & digitBit(level.coef < 0 ? s : -s);
+        }
+        case Kind::LastCheck:
+            return total(level.term) + up == 10 * down ? checkOnly : 0;
+        case Kind::TryUpWork: {
+            // worked = (r + m * tried) mod 10 for the tried letter's digit.
+            const int base = total(level.term) + up;
+            m_base[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(base);
+            const int r =
+                remainder[static_cast<std::size_t>((level.coef < 0 ? base : -base) + workedOffset)];
+            const int m = remainder[static_cast<std::size_t>(
+                (level.coef < 0 ? level.tried.coef : -level.tried.coef) + workedOffset)];
+            const unsigned tried =
+                m_allowed[static_cast<std::size_t>(level.tried.letter)] & ~m_used;
+            return tried & spread[static_cast<std::size_t>(m)][rotate(open, r)] &
+                   ~landsOnItself[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)];
+        }
+        case Kind::TryDownWork:
+        case Kind::TryLastWork: {
+            // worked = r + m * tried with m = +-1 and no remainder; r for carry in 0 and 1.
+            const int base =
+                total(level.term) - 10 * down + (level.kind == Kind::TryLastWork ? up : 0);
+            m_base[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(base);
+            const unsigned tried =
+                m_allowed[static_cast<std::size_t>(level.tried.letter)] & ~m_used;
+            const bool same = (level.coef < 0) == (level.tried.coef > 0); // m = +1
+            const int sign = level.coef < 0 ? 1 : -1;
+            const unsigned zero = tried & landing(open, sign * base, same);
+            if (level.kind == Kind::TryLastWork) {
+                return zero;
+            }
+            return zero | (tried & landing(open, sign * (base + 1), same)) << 10;
+        }
+        case Kind::End:
+            if (m_found++ == 0) {
+                m_first = m_digit;
+            }
+            return 0;
+        }
+        return 0;
+    }
+
+    // The digits d, of 0 .. 9, for which r + d (same) or r - d falls on a digit of `open`
+    // other than d itself.
+    static unsigned landing(unsigned open, int r, bool same) {
+        if (same) {
+            return r == 0 ? 0 : shift(open, r);
+        }
+        const unsigned self = r >= 0 && r <= 18 && r % 2 == 0 ? 1u << (r / 2) : 0;
+        return shift(reversed[open], 9 - r) & ~self;
+    }
+
+    // Bit d of the result is bit d + r of `bits`, for d and d + r in 0 .. 9.
+    static unsigned shift(unsigned bits, int r) {
+        if (r >= 0) {
+            return r <= 9 ? bits >> r : 0;
+        }
+        return r >= -9 ? (bits << -r) & 0x3FFu : 0;
+    }
+
+    // Bit d of the result is bit (d + r) mod 10 of `bits`.
+    static unsigned rotate(unsigned bits, int r) {
+        return ((bits >> r) | (bits << (10 - r))) & 0x3FFu;
+    }
+
+    static unsigned digitBit(int d) { return d >= 0 && d <= 9 ? 1u << d : 0; }
+
+    // Depth first over the levels, without recursion: each level keeps the digits it has
+    // still to try and the ones its present choice holds.
+    void search() {
+        int i = 0;
+        m_up[0] = 0;
+        m_down[0] = 0;
+        m_rest[0] = options(0);
+        if (m_rest[0] == 0) {
+            return;
+        }
+        m_taken[0] = 0;
+        while (true) {
+            m_used &= ~m_taken[static_cast<std::size_t>(i)];
+            const unsigned rest = m_rest[static_cast<std::size_t>(i)];
+            if (rest == 0) {
+                if (i == 0) {
+                    return;
+                }
+                --i;
+                continue;
+            }
+            const int option = std::countr_zero(rest);
+            m_rest[static_cast<std::size_t>(i)] = rest & (rest - 1);
+            const Level& level = m_level[static_cast<std::size_t>(i)];
+            int up = m_up[static_cast<std::size_t>(i)];
+            int down = m_down[static_cast<std::size_t>(i)];
+            int d = option;
+            unsigned taken = 1u << option;
+            switch (level.kind) {
+            case Kind::UpWork:
+            case Kind::UpCheck:
+                up = m_carry[static_cast<std::size_t>(i)];
+                break;
+            case Kind::DownWork:
+                down = option == m_carry[static_cast<std::size_t>(i)] ? 1 : 0;
+                break;
+            case Kind::DownCheck:
+                down = m_carry[static_cast<std::size_t>(i)];
+                break;
+            case Kind::TryUpWork: {
+                const int s = m_base[static_cast<std::size_t>(i)] + level.tried.coef * option;
+                const Worked worked =
+                    workedUp[level.coef < 0 ? 1 : 0][static_cast<std::size_t>(s + workedOffset)];
+                m_digit[static_cast<std::size_t>(level.tried.letter)] =
+                    static_cast<std::int8_t>(option);
+                d = worked.digit;
+                up = worked.carry;
+                taken |= 1u << d;
+                break;
+            }
+            case Kind::TryDownWork:
+            case Kind::TryLastWork: {
+                const int carry = option >= 10 ? 1 : 0;
+                const int tried = option - 10 * carry;
+                const int s =
+                    m_base[static_cast<std::size_t>(i)] + carry + level.tried.coef * tried;
+                m_digit[static_cast<std::size_t>(level.tried.letter)] =
+                    static_cast<std::int8_t>(tried);
+                d = level.coef < 0 ? s : -s;
+                taken = 1u << tried | 1u << d;
+                if (level.kind == Kind::TryDownWork) {
+                    down = carry;
+                }
+                break;
+            }
+            default:
+                break;
+            }
+            m_digit[static_cast<std::size_t>(level.letter)] = static_cast<std::int8_t>(d);
+            m_taken[static_cast<std::size_t>(i)] = taken & 0x3FFu;
+            m_used |= taken & 0x3FFu;
+            ++m_nodes;
+            if (!checksPass(level)) {
+                continue;
+            }
+            m_up[static_cast<std::size_t>(i + 1)] = static_cast<std::int8_t>(up);
+            m_down[static_cast<std::size_t>(i + 1)] = static_cast<std::int8_t>(down);
+            const unsigned next = options(i + 1);
+            if (next == 0) {
+                if (m_found >= 2) {
+                    return;
+                }
+                continue; // nothing to go on with: the next option here
+            }
+            ++i;
+            m_rest[static_cast<std::size_t>(i)] = next;
+            m_taken[static_cast<std::size_t>(i)] = 0;
+        }
+    }
+
+    int m_letterCount;
+    int m_columns = 0;
+    bool m_impossible = false;
+    // Filled as far as used, not beforehand: most candidates end within a few levels.
+    std::array<Column, maxPairColumns> m_column;
+    std::array<Level, maxLevels> m_level;
+    int m_levelCount = 0;
+    std::array<std::array<Term, 3>, maxPairColumns> m_check; // columns checked in between
+    int m_checkCount = 0;
+    std::array<unsigned, maxLetters + 2> m_allowed{}; // digits a letter may take
+    std::array<std::int8_t, maxLetters + 2> m_digit{};
+    std::array<std::int8_t, maxLetters + 2> m_first{};
+    std::array<unsigned, maxLevels> m_rest;     // digits each level has still to try
+    std::array<std::int8_t, maxLevels> m_up;    // carry into the lowest open column
+    std::array<std::int8_t, maxLevels> m_down;  // carry the highest open column passes on
+    std::array<std::int8_t, maxLevels> m_carry; // the carry a column level found
+    std::array<std::int8_t, maxLevels> m_base;  // a joined level's column total so far
+    std::array<unsigned, maxLevels> m_taken;    // digits each level's choice holds
+    unsigned m_used = 0;
+    int m_found = 0;
+    std::int64_t m_nodes = 0;
+};
+
+} // namespace
+
+QuickCount countPairUpToTwo(const PairAddition& addition) {
+    return PairSearch(addition).run();
+}
+
+} // namespace veltrum
