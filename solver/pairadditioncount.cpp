@@ -182,7 +182,7 @@ public:
             }
             column.count = kept;
         }
-        plan(longer.size() == shorter.size());
+        startPlan(longer.size() == shorter.size());
     }
 
     QuickCount run() {
@@ -259,40 +259,51 @@ private:
         return choice;
     }
 
-    void plan(bool equalAddends) {
-        std::array<bool, maxLetters + 1> known{};
-        known[blank] = true;
-        std::array<std::uint32_t, maxLetters> columnsOf{}; // the columns a letter counts in
-        std::array<int, maxPairColumns> unknown{};         // a column's letters not yet known
+    // Sets up the plan, made a step at a time as the search first needs its levels: most
+    // candidates fail within the first few columns.
+    void startPlan(bool equalAddends) {
+        m_equalAddends = equalAddends;
+        m_known.fill(false);
+        m_known[blank] = true;
+        m_columnsOf.fill(0);
         for (int j = 0; j < m_columns; ++j) {
             const Column& column = m_column[static_cast<std::size_t>(j)];
             for (int t = 0; t < column.count; ++t) {
-                columnsOf[static_cast<std::size_t>(
+                m_columnsOf[static_cast<std::size_t>(
                     column.term[static_cast<std::size_t>(t)].letter)] |= 1u << j;
             }
-            unknown[static_cast<std::size_t>(j)] = column.count;
+            m_unknown[static_cast<std::size_t>(j)] = static_cast<std::int8_t>(column.count);
         }
-        std::array<int, maxLetters> uses{};
         for (int l = 0; l < m_letterCount; ++l) {
-            uses[static_cast<std::size_t>(l)] =
-                std::popcount(columnsOf[static_cast<std::size_t>(l)]);
+            m_uses[static_cast<std::size_t>(l)] =
+                std::popcount(m_columnsOf[static_cast<std::size_t>(l)]);
         }
-        int low = 0;
-        int high = m_columns - 1;
-        // Marks a letter known and lists the columns in between that it completes.
-        const auto learn = [&](int letter, int current) {
-            known[static_cast<std::size_t>(letter)] = true;
-            for (std::uint32_t rest = columnsOf[static_cast<std::size_t>(letter)]; rest != 0;
-                 rest &= rest - 1) {
-                const int j = std::countr_zero(rest);
-                if (--unknown[static_cast<std::size_t>(j)] == 0 && j >= low && j <= high &&
-                    j != current) {
-                    m_check[static_cast<std::size_t>(m_checkCount++)] =
-                        m_column[static_cast<std::size_t>(j)].term;
-                }
+        m_low = 0;
+        m_high = m_columns - 1;
+    }
+
+    // Marks a letter known and lists the columns in between that it completes.
+    void learn(int letter, int current) {
+        m_known[static_cast<std::size_t>(letter)] = true;
+        for (std::uint32_t rest = m_columnsOf[static_cast<std::size_t>(letter)]; rest != 0;
+             rest &= rest - 1) {
+            const int j = std::countr_zero(rest);
+            if (--m_unknown[static_cast<std::size_t>(j)] == 0 && j >= m_low && j <= m_high &&
+                j != current) {
+                m_check[static_cast<std::size_t>(m_checkCount++)] =
+                    m_column[static_cast<std::size_t>(j)].term;
             }
-        };
-        while (low <= high) {
+        }
+    }
+
+    // Adds the levels of the next column, or at the end those of the letters no column needs.
+    void planNext() {
+        const auto& known = m_known;
+        const auto& uses = m_uses;
+        int& low = m_low;
+        int& high = m_high;
+        const bool equalAddends = m_equalAddends;
+        if (low <= high) {
             const Choice up = choose(low, known, uses);
             const Choice down = choose(high, known, uses);
             bool fromTop = false;
@@ -375,6 +386,7 @@ private:
                 learn(worked.letter, j);
             }
             level.checkCount = static_cast<std::uint8_t>(m_checkCount - level.firstCheck);
+            return;
         }
         // Letters no column needs take what is left.
         for (int l = 0; l < m_letterCount; ++l) {
@@ -516,6 +528,7 @@ private:
         int i = 0;
         m_up[0] = 0;
         m_down[0] = 0;
+        planNext();
         m_rest[0] = options(0);
         if (m_rest[0] == 0) {
             return;
@@ -587,6 +600,9 @@ private:
             }
             m_up[static_cast<std::size_t>(i + 1)] = static_cast<std::int8_t>(up);
             m_down[static_cast<std::size_t>(i + 1)] = static_cast<std::int8_t>(down);
+            if (i + 1 == m_levelCount) {
+                planNext();
+            }
             const unsigned next = options(i + 1);
             if (next == 0) {
                 if (m_found >= 2) {
@@ -609,7 +625,15 @@ private:
     int m_levelCount = 0;
     std::array<std::array<Term, 3>, maxPairColumns> m_check; // columns checked in between
     int m_checkCount = 0;
-    std::array<unsigned, maxLetters + 2> m_allowed{}; // digits a letter may take
+    // The plan's state between steps.
+    bool m_equalAddends = false;
+    int m_low = 0;                                     // the lowest column not yet planned
+    int m_high = 0;                                    // the highest
+    std::array<bool, maxLetters + 1> m_known;          // letters a planned level gives a digit
+    std::array<std::uint32_t, maxLetters> m_columnsOf; // the columns a letter counts in
+    std::array<int, maxLetters> m_uses;                // how many
+    std::array<std::int8_t, maxPairColumns> m_unknown; // a column's letters not yet known
+    std::array<unsigned, maxLetters + 2> m_allowed{};  // digits a letter may take
     std::array<std::int8_t, maxLetters + 2> m_digit{};
     std::array<std::int8_t, maxLetters + 2> m_first{};
     std::array<unsigned, maxLevels> m_rest;     // digits each level has still to try
