@@ -547,9 +547,15 @@ private:
     // Two addends are counted column by column (which also takes words too long for one
     // equation), their letters numbered as quickCountByBits numbers them.
     QuickCount pairCountByBits(int first, int second, int sum, std::uint64_t all) const {
-        return pairCount({first, second, sum}, [all](int l) {
-            return std::popcount(all & ((std::uint64_t{1} << l) - 1));
-        });
+        // Each bit's place, set once: a bit count per letter would be a library call each
+        // (std::popcount without the processor's instruction).
+        std::array<std::int8_t, 64> localOf{};
+        std::int8_t count = 0;
+        for (std::uint64_t rest = all; rest != 0; rest &= rest - 1) {
+            localOf[static_cast<std::size_t>(std::countr_zero(rest))] = count++;
+        }
+        return pairCount({first, second, sum},
+                         [&localOf](int l) { return localOf[static_cast<std::size_t>(l)]; });
     }
 
     // The same for any letter numbers: `local` gives a run letter number's place in the count.
