@@ -266,17 +266,16 @@ private:
         m_known.fill(false);
         m_known[blank] = true;
         m_columnsOf.fill(0);
+        m_uses.fill(0);
         for (int j = 0; j < m_columns; ++j) {
             const Column& column = m_column[static_cast<std::size_t>(j)];
             for (int t = 0; t < column.count; ++t) {
-                m_columnsOf[static_cast<std::size_t>(
-                    column.term[static_cast<std::size_t>(t)].letter)] |= 1u << j;
+                const auto letter =
+                    static_cast<std::size_t>(column.term[static_cast<std::size_t>(t)].letter);
+                m_columnsOf[letter] |= 1u << j;
+                ++m_uses[letter];
             }
             m_unknown[static_cast<std::size_t>(j)] = static_cast<std::int8_t>(column.count);
-        }
-        for (int l = 0; l < m_letterCount; ++l) {
-            m_uses[static_cast<std::size_t>(l)] =
-                std::popcount(m_columnsOf[static_cast<std::size_t>(l)]);
         }
         m_low = 0;
         m_high = m_columns - 1;
