@@ -470,25 +470,26 @@ private:
             addWord(m_compiled[a], 1);
         }
         addWord(m_compiled[sum], -1);
-        equation.heaviestFirst =
-            heaviestFirstFor(equation, shortestAddend(addends), static_cast<int>(addends.size()));
+        equation.heaviestFirst = heaviestFirstFor(equation, secondLongestAddend(addends),
+                                                  static_cast<int>(addends.size()));
         return countUpToTwo(equation);
     }
 
-    // How many of the heaviest letters the quick count decides before it goes from the units
-    // up. With two addends: the letters of the columns above the shorter addend (q places
-    // long), where the longer one stands alone under the sum, that keep a weight there; a
-    // letter whose places up there cancel (a sum repeating the addend's lead) is left to the
-    // columns below. Such a letter weighs at least 10^q less what the lower places add (under
-    // a third of 10^q), any other less than that third, so half of 10^q tells them apart.
-    // Measured on English words: 28 % fewer nodes than two heaviest first for every puzzle
-    // (none for equal addends under a sum as long, the sum's leading 1 under a longer one,
-    // two to four for unequal addends). More addends keep two.
-    static int heaviestFirstFor(const LetterEquation& equation, int shorterChars, int addends) {
-        if (addends != 2) {
+    // How many of the heaviest letters the linear count decides before it goes from the units
+    // up: the letters of the columns where the longest addend stands alone under the sum
+    // (above the second longest, q places long) that keep a weight there; a letter whose
+    // places up there cancel (a sum repeating the addend's lead) is left to the columns below.
+    // Such a letter weighs at least 10^q less what the lower places add, any other only what
+    // they add, which with up to three addends (four words) stays under 10^q / 2: that line
+    // tells them apart. Measured on English words against two heaviest first: 28 % fewer
+    // nodes with two addends (none first for equal addends under a sum as long, the sum's
+    // leading 1 under a longer one, two to four for unequal addends), 14 % with three, 10 %
+    // with four, where the line blurs; with five it lost 3 %, so from five on two.
+    static int heaviestFirstFor(const LetterEquation& equation, int secondChars, int addends) {
+        if (addends > 4) {
             return 2;
         }
-        const std::int64_t half = halfPowersOfTen[static_cast<std::size_t>(shorterChars)];
+        const std::int64_t half = halfPowersOfTen[static_cast<std::size_t>(secondChars)];
         int count = 0;
         for (int i = 0; i < equation.letterCount; ++i) {
             count += std::llabs(equation.weight[static_cast<std::size_t>(i)]) >= half ? 1 : 0;
@@ -496,12 +497,20 @@ private:
         return count;
     }
 
-    int shortestAddend(const std::vector<int>& addends) const {
-        int shortest = maxLineBytes;
+    // The length of the second longest addend (the longest when two share that length).
+    int secondLongestAddend(const std::vector<int>& addends) const {
+        int longest = 0;
+        int second = 0;
         for (int a : addends) {
-            shortest = std::min(shortest, m_compiled[static_cast<std::size_t>(a)].chars);
+            const int chars = m_compiled[static_cast<std::size_t>(a)].chars;
+            if (chars > longest) {
+                second = longest;
+                longest = chars;
+            } else {
+                second = std::max(second, chars);
+            }
         }
-        return shortest;
+        return second;
     }
 
     // With one letter a mask bit, the equation's letters are the bits of the joined mask in
@@ -529,8 +538,8 @@ private:
             ++count;
         }
         equation.letterCount = count;
-        equation.heaviestFirst =
-            heaviestFirstFor(equation, shortestAddend(addends), static_cast<int>(addends.size()));
+        equation.heaviestFirst = heaviestFirstFor(equation, secondLongestAddend(addends),
+                                                  static_cast<int>(addends.size()));
         return countUpToTwo(equation);
     }
 
