@@ -42,7 +42,8 @@ enum class Kind : std::uint8_t {
     End,
 };
 
-struct Level {
+// Sixteen bytes, so that a level's place is a shift of its index.
+struct alignas(16) Level {
     Kind kind;
     std::int8_t letter;       // tried or worked out
     std::int8_t coef;         // of the letter worked out
@@ -419,11 +420,11 @@ private:
 
     // The digits level i may give its letter, with the levels before it holding theirs; a
     // level that only checks offers the digit 10, which no letter holds.
-    [[gnu::always_inline]] unsigned options(int i) {
+    [[gnu::always_inline]] unsigned options(int i, unsigned used) {
         const Level& level = m_level[static_cast<std::size_t>(i)];
         const int up = m_up[static_cast<std::size_t>(i)];
         const int down = m_down[static_cast<std::size_t>(i)];
-        const unsigned open = m_allowed[static_cast<std::size_t>(level.letter)] & ~m_used;
+        const unsigned open = m_allowed[static_cast<std::size_t>(level.letter)] & ~used;
         switch (level.kind) {
         case Kind::Try:
             return open;
@@ -436,7 +437,7 @@ private:
         }
         case Kind::UpCheck: {
             const int s = total(level.term) + up;
-            m_carry[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(s == 10);
+            m_carry[static_cast<std::size_t>(i)] = s == 10;
             return s == 0 || s == 10 ? checkOnly : 0;
         }
         case Kind::DownWork: {
@@ -444,12 +445,12 @@ private:
             const int s = total(level.term) - 10 * down;
             const int zero = level.coef < 0 ? s : -s;
             const int one = level.coef < 0 ? s + 1 : -s - 1;
-            m_carry[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(one);
+            m_carry[static_cast<std::size_t>(i)] = one;
             return open & (digitBit(zero) | digitBit(one));
         }
         case Kind::DownCheck: {
             const int carry = 10 * down - total(level.term);
-            m_carry[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(carry);
+            m_carry[static_cast<std::size_t>(i)] = carry;
             return carry == 0 || carry == 1 ? checkOnly : 0;
         }
         case Kind::LastWork: {
@@ -461,13 +462,12 @@ private:
         case Kind::TryUpWork: {
             // worked = (r + m * tried) mod 10 for the tried letter's digit.
             const int base = total(level.term) + up;
-            m_base[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(base);
+            m_base[static_cast<std::size_t>(i)] = base;
             const int r =
                 remainder[static_cast<std::size_t>((level.coef < 0 ? base : -base) + workedOffset)];
             const int m = remainder[static_cast<std::size_t>(
                 (level.coef < 0 ? level.tried.coef : -level.tried.coef) + workedOffset)];
-            const unsigned tried =
-                m_allowed[static_cast<std::size_t>(level.tried.letter)] & ~m_used;
+            const unsigned tried = m_allowed[static_cast<std::size_t>(level.tried.letter)] & ~used;
             return tried & spread[static_cast<std::size_t>(m)][rotate(open, r)] &
                    ~landsOnItself[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)];
         }
@@ -476,9 +476,8 @@ private:
             // worked = r + m * tried with m = +-1 and no remainder; r for carry in 0 and 1.
             const int base =
                 total(level.term) - 10 * down + (level.kind == Kind::TryLastWork ? up : 0);
-            m_base[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(base);
-            const unsigned tried =
-                m_allowed[static_cast<std::size_t>(level.tried.letter)] & ~m_used;
+            m_base[static_cast<std::size_t>(i)] = base;
+            const unsigned tried = m_allowed[static_cast<std::size_t>(level.tried.letter)] & ~used;
             const bool same = (level.coef < 0) == (level.tried.coef > 0); // m = +1
             const int sign = level.coef < 0 ? 1 : -1;
             const unsigned zero = tried & landing(open, sign * base, same);
@@ -525,16 +524,17 @@ private:
     // still to try and the ones its present choice holds.
     void search() {
         int i = 0;
+        unsigned used = 0; // digits the levels up to i hold
         m_up[0] = 0;
         m_down[0] = 0;
         planNext();
-        m_rest[0] = options(0);
+        m_rest[0] = options(0, 0);
         if (m_rest[0] == 0) {
             return;
         }
         m_taken[0] = 0;
         while (true) {
-            m_used &= ~m_taken[static_cast<std::size_t>(i)];
+            used &= ~m_taken[static_cast<std::size_t>(i)];
             const unsigned rest = m_rest[static_cast<std::size_t>(i)];
             if (rest == 0) {
                 if (i == 0) {
@@ -565,8 +565,7 @@ private:
                 const int s = m_base[static_cast<std::size_t>(i)] + level.tried.coef * option;
                 const Worked worked =
                     workedUp[level.coef < 0 ? 1 : 0][static_cast<std::size_t>(s + workedOffset)];
-                m_digit[static_cast<std::size_t>(level.tried.letter)] =
-                    static_cast<std::int8_t>(option);
+                m_digit[static_cast<std::size_t>(level.tried.letter)] = option;
                 d = worked.digit;
                 up = worked.carry;
                 taken |= 1u << d;
@@ -578,8 +577,7 @@ private:
                 const int tried = option - 10 * carry;
                 const int s =
                     m_base[static_cast<std::size_t>(i)] + carry + level.tried.coef * tried;
-                m_digit[static_cast<std::size_t>(level.tried.letter)] =
-                    static_cast<std::int8_t>(tried);
+                m_digit[static_cast<std::size_t>(level.tried.letter)] = tried;
                 d = level.coef < 0 ? s : -s;
                 taken = 1u << tried | 1u << d;
                 if (level.kind == Kind::TryDownWork) {
@@ -590,19 +588,19 @@ private:
             default:
                 break;
             }
-            m_digit[static_cast<std::size_t>(level.letter)] = static_cast<std::int8_t>(d);
+            m_digit[static_cast<std::size_t>(level.letter)] = d;
             m_taken[static_cast<std::size_t>(i)] = taken & 0x3FFu;
-            m_used |= taken & 0x3FFu;
+            used |= taken & 0x3FFu;
             ++m_nodes;
-            if (!checksPass(level)) {
+            if (level.checkCount != 0 && !checksPass(level)) {
                 continue;
             }
-            m_up[static_cast<std::size_t>(i + 1)] = static_cast<std::int8_t>(up);
-            m_down[static_cast<std::size_t>(i + 1)] = static_cast<std::int8_t>(down);
+            m_up[static_cast<std::size_t>(i + 1)] = up;
+            m_down[static_cast<std::size_t>(i + 1)] = down;
             if (i + 1 == m_levelCount) {
                 planNext();
             }
-            const unsigned next = options(i + 1);
+            const unsigned next = options(i + 1, used);
             if (next == 0) {
                 if (m_found >= 2) {
                     return;
@@ -633,15 +631,16 @@ private:
     std::array<int, maxLetters> m_uses;                // how many
     std::array<std::int8_t, maxPairColumns> m_unknown; // a column's letters not yet known
     std::array<unsigned, maxLetters + 2> m_allowed{};  // digits a letter may take
-    std::array<std::int8_t, maxLetters + 2> m_digit{};
-    std::array<std::int8_t, maxLetters + 2> m_first{};
-    std::array<unsigned, maxLevels> m_rest;     // digits each level has still to try
-    std::array<std::int8_t, maxLevels> m_up;    // carry into the lowest open column
-    std::array<std::int8_t, maxLevels> m_down;  // carry the highest open column passes on
-    std::array<std::int8_t, maxLevels> m_carry; // the carry a column level found
-    std::array<std::int8_t, maxLevels> m_base;  // a joined level's column total so far
-    std::array<unsigned, maxLevels> m_taken;    // digits each level's choice holds
-    unsigned m_used = 0;
+    // Wider than a digit needs: stores through a char type could alias every member, which
+    // would make the compiler reload the search's state after each one.
+    std::array<int, maxLetters + 2> m_digit{};
+    std::array<int, maxLetters + 2> m_first{};
+    std::array<unsigned, maxLevels> m_rest;  // digits each level has still to try
+    std::array<int, maxLevels> m_up;         // carry into the lowest open column
+    std::array<int, maxLevels> m_down;       // carry the highest open column passes on
+    std::array<int, maxLevels> m_carry;      // the carry a column level found
+    std::array<int, maxLevels> m_base;       // a joined level's column total so far
+    std::array<unsigned, maxLevels> m_taken; // digits each level's choice holds
     int m_found = 0;
     std::int64_t m_nodes = 0;
 };
