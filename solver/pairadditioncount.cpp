@@ -425,6 +425,10 @@ private:
         const int up = m_up[static_cast<std::size_t>(i)];
         const int down = m_down[static_cast<std::size_t>(i)];
         const unsigned open = m_allowed[static_cast<std::size_t>(level.letter)] & ~used;
+        // The carries the next level starts from, set here once rather than at each digit
+        // taken; the kinds whose carries depend on the digit set them when they take it.
+        m_up[static_cast<std::size_t>(i + 1)] = up;
+        m_down[static_cast<std::size_t>(i + 1)] = down;
         switch (level.kind) {
         case Kind::Try:
             return open;
@@ -432,12 +436,12 @@ private:
             const Worked worked =
                 workedUp[level.coef < 0 ? 1 : 0]
                         [static_cast<std::size_t>(total(level.term) + up + workedOffset)];
-            m_carry[static_cast<std::size_t>(i)] = worked.carry;
+            m_up[static_cast<std::size_t>(i + 1)] = worked.carry;
             return open & 1u << worked.digit;
         }
         case Kind::UpCheck: {
             const int s = total(level.term) + up;
-            m_carry[static_cast<std::size_t>(i)] = s == 10;
+            m_up[static_cast<std::size_t>(i + 1)] = s == 10;
             return s == 0 || s == 10 ? checkOnly : 0;
         }
         case Kind::DownWork: {
@@ -450,7 +454,7 @@ private:
         }
         case Kind::DownCheck: {
             const int carry = 10 * down - total(level.term);
-            m_carry[static_cast<std::size_t>(i)] = carry;
+            m_down[static_cast<std::size_t>(i + 1)] = carry;
             return carry == 0 || carry == 1 ? checkOnly : 0;
         }
         case Kind::LastWork: {
@@ -546,20 +550,12 @@ private:
             const int option = std::countr_zero(rest);
             m_rest[static_cast<std::size_t>(i)] = rest & (rest - 1);
             const Level& level = m_level[static_cast<std::size_t>(i)];
-            int up = m_up[static_cast<std::size_t>(i)];
-            int down = m_down[static_cast<std::size_t>(i)];
             int d = option;
             unsigned taken = 1u << option;
             switch (level.kind) {
-            case Kind::UpWork:
-            case Kind::UpCheck:
-                up = m_carry[static_cast<std::size_t>(i)];
-                break;
             case Kind::DownWork:
-                down = option == m_carry[static_cast<std::size_t>(i)] ? 1 : 0;
-                break;
-            case Kind::DownCheck:
-                down = m_carry[static_cast<std::size_t>(i)];
+                m_down[static_cast<std::size_t>(i + 1)] =
+                    option == m_carry[static_cast<std::size_t>(i)] ? 1 : 0;
                 break;
             case Kind::TryUpWork: {
                 const int s = m_base[static_cast<std::size_t>(i)] + level.tried.coef * option;
@@ -567,7 +563,7 @@ private:
                     workedUp[level.coef < 0 ? 1 : 0][static_cast<std::size_t>(s + workedOffset)];
                 m_digit[static_cast<std::size_t>(level.tried.letter)] = option;
                 d = worked.digit;
-                up = worked.carry;
+                m_up[static_cast<std::size_t>(i + 1)] = worked.carry;
                 taken |= 1u << d;
                 break;
             }
@@ -581,7 +577,7 @@ private:
                 d = level.coef < 0 ? s : -s;
                 taken = 1u << tried | 1u << d;
                 if (level.kind == Kind::TryDownWork) {
-                    down = carry;
+                    m_down[static_cast<std::size_t>(i + 1)] = carry;
                 }
                 break;
             }
@@ -595,8 +591,6 @@ private:
             if (level.checkCount != 0 && !checksPass(level)) {
                 continue;
             }
-            m_up[static_cast<std::size_t>(i + 1)] = up;
-            m_down[static_cast<std::size_t>(i + 1)] = down;
             if (i + 1 == m_levelCount) {
                 planNext();
             }
@@ -636,9 +630,9 @@ private:
     std::array<int, maxLetters + 2> m_digit{};
     std::array<int, maxLetters + 2> m_first{};
     std::array<unsigned, maxLevels> m_rest;  // digits each level has still to try
-    std::array<int, maxLevels> m_up;         // carry into the lowest open column
-    std::array<int, maxLevels> m_down;       // carry the highest open column passes on
-    std::array<int, maxLevels> m_carry;      // the carry a column level found
+    std::array<int, maxLevels + 1> m_up;     // carry into the lowest open column
+    std::array<int, maxLevels + 1> m_down;   // carry the highest open column passes on
+    std::array<int, maxLevels> m_carry;      // a top-down level: the digit that means carry in 1
     std::array<int, maxLevels> m_base;       // a joined level's column total so far
     std::array<unsigned, maxLevels> m_taken; // digits each level's choice holds
     int m_found = 0;
