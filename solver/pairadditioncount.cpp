@@ -525,10 +525,9 @@ private:
     static unsigned digitBit(int d) { return d >= 0 && d <= 9 ? 1u << d : 0; }
 
     // Depth first over the levels, without recursion: each level keeps the digits it has
-    // still to try and the ones its present choice holds.
+    // still to try and the digits the levels before it hold.
     void search() {
         int i = 0;
-        unsigned used = 0; // digits the levels up to i hold
         m_up[0] = 0;
         m_down[0] = 0;
         planNext();
@@ -536,9 +535,8 @@ private:
         if (m_rest[0] == 0) {
             return;
         }
-        m_taken[0] = 0;
+        m_before[0] = 0;
         while (true) {
-            used &= ~m_taken[static_cast<std::size_t>(i)];
             const unsigned rest = m_rest[static_cast<std::size_t>(i)];
             if (rest == 0) {
                 if (i == 0) {
@@ -585,8 +583,7 @@ private:
                 break;
             }
             m_digit[static_cast<std::size_t>(level.letter)] = d;
-            m_taken[static_cast<std::size_t>(i)] = taken & 0x3FFu;
-            used |= taken & 0x3FFu;
+            const unsigned used = m_before[static_cast<std::size_t>(i)] | (taken & 0x3FFu);
             ++m_nodes;
             if (level.checkCount != 0 && !checksPass(level)) {
                 continue;
@@ -603,7 +600,7 @@ private:
             }
             ++i;
             m_rest[static_cast<std::size_t>(i)] = next;
-            m_taken[static_cast<std::size_t>(i)] = 0;
+            m_before[static_cast<std::size_t>(i)] = used;
         }
     }
 
@@ -629,12 +626,12 @@ private:
     // would make the compiler reload the search's state after each one.
     std::array<int, maxLetters + 2> m_digit{};
     std::array<int, maxLetters + 2> m_first{};
-    std::array<unsigned, maxLevels> m_rest;  // digits each level has still to try
-    std::array<int, maxLevels + 1> m_up;     // carry into the lowest open column
-    std::array<int, maxLevels + 1> m_down;   // carry the highest open column passes on
-    std::array<int, maxLevels> m_carry;      // a top-down level: the digit that means carry in 1
-    std::array<int, maxLevels> m_base;       // a joined level's column total so far
-    std::array<unsigned, maxLevels> m_taken; // digits each level's choice holds
+    std::array<unsigned, maxLevels> m_rest;   // digits each level has still to try
+    std::array<int, maxLevels + 1> m_up;      // carry into the lowest open column
+    std::array<int, maxLevels + 1> m_down;    // carry the highest open column passes on
+    std::array<int, maxLevels> m_carry;       // a top-down level: the digit that means carry in 1
+    std::array<int, maxLevels> m_base;        // a joined level's column total so far
+    std::array<unsigned, maxLevels> m_before; // digits the levels before each one hold
     int m_found = 0;
     std::int64_t m_nodes = 0;
 };
