@@ -531,22 +531,22 @@ private:
         m_up[0] = 0;
         m_down[0] = 0;
         planNext();
-        m_rest[0] = options(0, 0);
-        if (m_rest[0] == 0) {
+        unsigned rest = options(0, 0); // level i's, kept in m_rest while deeper levels run
+        if (rest == 0) {
             return;
         }
         m_before[0] = 0;
         while (true) {
-            const unsigned rest = m_rest[static_cast<std::size_t>(i)];
             if (rest == 0) {
                 if (i == 0) {
                     return;
                 }
                 --i;
+                rest = m_rest[static_cast<std::size_t>(i)];
                 continue;
             }
             const int option = std::countr_zero(rest);
-            m_rest[static_cast<std::size_t>(i)] = rest & (rest - 1);
+            rest &= rest - 1;
             const Level& level = m_level[static_cast<std::size_t>(i)];
             int d = option;
             unsigned taken = 1u << option;
@@ -598,8 +598,9 @@ private:
                 }
                 continue; // nothing to go on with: the next option here
             }
+            m_rest[static_cast<std::size_t>(i)] = rest;
             ++i;
-            m_rest[static_cast<std::size_t>(i)] = next;
+            rest = next;
             m_before[static_cast<std::size_t>(i)] = used;
         }
     }
@@ -626,7 +627,7 @@ private:
     // would make the compiler reload the search's state after each one.
     std::array<int, maxLetters + 2> m_digit{};
     std::array<int, maxLetters + 2> m_first{};
-    std::array<unsigned, maxLevels> m_rest;   // digits each level has still to try
+    std::array<unsigned, maxLevels> m_rest;   // digits the levels before i have still to try
     std::array<int, maxLevels + 1> m_up;      // carry into the lowest open column
     std::array<int, maxLevels + 1> m_down;    // carry the highest open column passes on
     std::array<int, maxLevels> m_carry;       // a top-down level: the digit that means carry in 1
