@@ -1,12 +1,12 @@
 #include "solver/letterequation.h"
 
 #include "solver/engine.h"
+#include "support/randomadditions.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -81,46 +81,27 @@ TEST(LetterEquation, CountsUpToTwoAsTheEngineDoes) {
 // first. Long words reach the deep places where the search forces letters column by column;
 // small alphabets give the repeated letters that leave several solutions.
 TEST(LetterEquation, CountsRandomAdditionsAsTheEngineDoes) {
-    std::mt19937 random(20261216);
-    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    const auto randomWord = [&](int length, int alphabet) {
-        std::string word;
-        for (int i = 0; i < length; ++i) {
-            word.push_back(static_cast<char>('a' + below(alphabet)));
-        }
-        return word;
-    };
+    testing::RandomAdditions random(20261216);
     for (int round = 0; round < 3000; ++round) {
         const int addendCount = round % 4 == 3 ? 3 : 2;
         Words lines;
         if (round % 2 == 0) {
-            // Letters for digits under a random permutation of the digits.
-            std::string letterOf = "abcdefghij";
-            std::shuffle(letterOf.begin(), letterOf.end(), random);
+            const std::string letterOf = random.letterOfDigits();
             long long total = 0;
             for (int a = 0; a < addendCount; ++a) {
-                const int length = 3 + below(6);
-                long long value = 1 + below(9);
-                for (int i = 1; i < length; ++i) {
-                    value = value * 10 + below(10);
-                }
-                lines.push_back(std::to_string(value));
-                total += value;
+                lines.push_back(random.number(3 + random.below(6)));
+                total += std::stoll(lines.back());
             }
             lines.push_back(std::to_string(total));
-            for (std::string& line : lines) {
-                for (char& c : line) {
-                    c = letterOf[static_cast<std::size_t>(c - '0')];
-                }
-            }
+            testing::RandomAdditions::spell(lines, letterOf);
         } else {
-            const int alphabet = 5 + below(6);
+            const int alphabet = 5 + random.below(6);
             int longest = 0;
             for (int a = 0; a < addendCount; ++a) {
-                lines.push_back(randomWord(1 + below(7), alphabet));
+                lines.push_back(random.word(1 + random.below(7), alphabet));
                 longest = std::max(longest, static_cast<int>(lines.back().size()));
             }
-            lines.push_back(randomWord(longest + below(2), alphabet));
+            lines.push_back(random.word(longest + random.below(2), alphabet));
         }
         std::string letters;
         LetterEquation equation = equationOf(lines, letters);

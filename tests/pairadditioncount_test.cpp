@@ -2,11 +2,11 @@
 
 #include "solver/engine.h"
 #include "solver/letterequation.h"
+#include "support/randomadditions.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -123,42 +123,23 @@ TEST(PairAdditionCount, HandCases) {
 // with none): the column count gives the linear count's answer, and for one solution the same
 // digits. Sums as long as the longer addend, one longer, and now and then too short or long.
 TEST(PairAdditionCount, AgreesWithTheLinearCount) {
-    std::mt19937 random(20261216);
-    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    const auto randomWord = [&](int length, int alphabet) {
-        std::string word;
-        for (int i = 0; i < length; ++i) {
-            word.push_back(static_cast<char>('a' + below(alphabet)));
-        }
-        return word;
-    };
-    const auto randomNumber = [&](int length) {
-        std::string number(1, static_cast<char>('1' + below(9)));
-        for (int i = 1; i < length; ++i) {
-            number.push_back(static_cast<char>('0' + below(10)));
-        }
-        return number;
-    };
+    testing::RandomAdditions random(20261216);
     int unique = 0;
     for (int round = 0; round < 4000; ++round) {
         std::vector<std::string> lines;
         if (round % 2 == 0) {
-            std::string letterOf = "abcdefghij";
-            std::shuffle(letterOf.begin(), letterOf.end(), random);
-            lines = {randomNumber(1 + below(7)), randomNumber(1 + below(7))};
+            const std::string letterOf = random.letterOfDigits();
+            lines = {random.number(1 + random.below(7)), random.number(1 + random.below(7))};
             lines.push_back(decimalSum(lines[0], lines[1]));
-            for (std::string& line : lines) {
-                for (char& c : line) {
-                    c = letterOf[static_cast<std::size_t>(c - '0')];
-                }
-            }
+            testing::RandomAdditions::spell(lines, letterOf);
         } else {
-            const int alphabet = 3 + below(8);
-            lines = {randomWord(1 + below(7), alphabet), randomWord(1 + below(7), alphabet)};
+            const int alphabet = 3 + random.below(8);
+            lines = {random.word(1 + random.below(7), alphabet),
+                     random.word(1 + random.below(7), alphabet)};
             const int longest = static_cast<int>(std::max(lines[0].size(), lines[1].size()));
-            const int length =
-                round % 20 == 1 ? std::max(1, longest - 1 + 3 * below(2)) : longest + below(2);
-            lines.push_back(randomWord(length, alphabet));
+            const int length = round % 20 == 1 ? std::max(1, longest - 1 + 3 * random.below(2))
+                                               : longest + random.below(2);
+            lines.push_back(random.word(length, alphabet));
         }
         const Addition addition(lines);
         const QuickCount columns = addition.countByColumns();
@@ -178,19 +159,17 @@ TEST(PairAdditionCount, AgreesWithTheLinearCount) {
 // Words longer than one equation holds, up to the reader's 31 characters: made from a real sum,
 // counted by columns and by the engine alike, and a single solution adds up.
 TEST(PairAdditionCount, CountsLongWordsAsTheEngineDoes) {
-    std::mt19937 random(31);
-    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    testing::RandomAdditions random(31);
     for (int round = 0; round < 40; ++round) {
-        std::string letterOf = "abcdefghij";
-        std::shuffle(letterOf.begin(), letterOf.end(), random);
+        const std::string letterOf = random.letterOfDigits();
         std::vector<std::string> numbers;
         for (int a = 0; a < 2; ++a) {
-            const int length = 18 + below(13);
+            const int length = 18 + random.below(13);
             // Few distinct digits, so that some of these have a single solution.
-            const int digits = 3 + below(8);
-            std::string number(1, static_cast<char>('1' + below(digits - 1)));
+            const int digits = 3 + random.below(8);
+            std::string number(1, static_cast<char>('1' + random.below(digits - 1)));
             for (int i = 1; i < length; ++i) {
-                number.push_back(static_cast<char>('0' + below(digits)));
+                number.push_back(static_cast<char>('0' + random.below(digits)));
             }
             numbers.push_back(number);
         }
@@ -199,11 +178,7 @@ TEST(PairAdditionCount, CountsLongWordsAsTheEngineDoes) {
             continue;
         }
         std::vector<std::string> lines = numbers;
-        for (std::string& line : lines) {
-            for (char& c : line) {
-                c = letterOf[static_cast<std::size_t>(c - '0')];
-            }
-        }
+        testing::RandomAdditions::spell(lines, letterOf);
         const Addition addition(lines);
         const QuickCount columns = addition.countByColumns();
         const CountResult engine = countSolutions(lines, 2);
