@@ -26,6 +26,45 @@ struct Column {
     int count;
 };
 
+// Which of a column's letters it keeps and with what weight, by how its letters repeat:
+// bit 0 the addends' letters are one, bit 1 the sum's is the longer addend's, bit 2 the sum's
+// is the shorter's, bit 3 the shorter addend has no letter there, bit 4 nor the longer. A source
+// is 0 the longer addend's letter, 1 the shorter's, 2 the sum's, 3 the blank.
+struct ColumnShape {
+    std::array<std::uint8_t, 3> source;
+    std::array<std::int8_t, 3> coef;
+    int count;
+};
+
+constexpr ColumnShape shapeOf(unsigned bits) {
+    if ((bits & 16u) != 0) { // the sum's extra leading letter
+        return {{2, 3, 3}, {-1, 0, 0}, 1};
+    }
+    if ((bits & 8u) != 0) { // the longer addend alone: over itself it weighs 0
+        return (bits & 2u) != 0 ? ColumnShape{{3, 3, 3}, {0, 0, 0}, 0}
+                                : ColumnShape{{0, 2, 3}, {1, -1, 0}, 2};
+    }
+    if ((bits & 1u) != 0) {
+        return (bits & 2u) != 0 ? ColumnShape{{0, 3, 3}, {1, 0, 0}, 1}
+                                : ColumnShape{{0, 2, 3}, {2, -1, 0}, 2};
+    }
+    if ((bits & 2u) != 0) {
+        return {{1, 3, 3}, {1, 0, 0}, 1};
+    }
+    if ((bits & 4u) != 0) {
+        return {{0, 3, 3}, {1, 0, 0}, 1};
+    }
+    return {{0, 1, 2}, {1, 1, -1}, 3};
+}
+
+constexpr std::array<ColumnShape, 32> columnShapes = [] {
+    std::array<ColumnShape, 32> table{};
+    for (unsigned bits = 0; bits < 32; ++bits) {
+        table[bits] = shapeOf(bits);
+    }
+    return table;
+}();
+
 enum class Kind : std::uint8_t {
     Try,       // the letter takes every free digit in turn
     UpWork,    // from the units up: the letter worked out from the column and carry in
@@ -144,7 +183,9 @@ const DigitSets reversed = [] {
 class PairSearch {
 public:
     explicit PairSearch(const PairAddition& addition) : m_letterCount(addition.letterCount) {
-        m_digit.fill(0);
+        // Only what the search may read before it writes: the letters' digits are set before
+        // any column total reads them.
+        m_digit[blank] = 0;
         m_allowed.fill(0x3FFu);
         m_allowed[blank] = 0;
         const bool swap = addition.addend[1].size() > addition.addend[0].size();
@@ -159,31 +200,35 @@ public:
             m_impossible = true; // the sum is too short or too long for any digits
             return;
         }
-        const auto letterAt = [](std::span<const std::int8_t> word, int column) {
-            const auto size = static_cast<int>(word.size());
-            return column < size
-                       ? static_cast<int>(word[static_cast<std::size_t>(size - 1 - column)])
-                       : -1;
-        };
+        m_known.fill(false);
+        m_known[blank] = true;
+        m_columnsOf.fill(0);
+        m_uses.fill(0);
+        const int longerSize = static_cast<int>(longer.size());
+        const int shorterSize = static_cast<int>(shorter.size());
         for (int j = 0; j < m_columns; ++j) {
+            const std::array<int, 4> letter = {
+                j < longerSize ? longer[static_cast<std::size_t>(longerSize - 1 - j)] : blank,
+                j < shorterSize ? shorter[static_cast<std::size_t>(shorterSize - 1 - j)] : blank,
+                sum[static_cast<std::size_t>(m_columns - 1 - j)], blank};
+            const ColumnShape& shape = columnShapes[static_cast<std::size_t>(
+                (letter[0] == letter[1] ? 1 : 0) | (letter[2] == letter[0] ? 2 : 0) |
+                (letter[2] == letter[1] ? 4 : 0) | (letter[1] == blank ? 8 : 0) |
+                (letter[0] == blank ? 16 : 0))];
             Column& column = m_column[static_cast<std::size_t>(j)];
-            column = Column{};
-            addTerm(column, letterAt(longer, j), 1);
-            addTerm(column, letterAt(shorter, j), 1);
-            addTerm(column, letterAt(sum, j), -1);
-            int kept = 0;
-            for (int t = 0; t < column.count; ++t) {
-                if (column.term[static_cast<std::size_t>(t)].coef != 0) {
-                    column.term[static_cast<std::size_t>(kept++)] =
-                        column.term[static_cast<std::size_t>(t)];
-                }
+            for (std::size_t t = 0; t < 3; ++t) {
+                const auto l = static_cast<std::size_t>(letter[shape.source[t]]);
+                column.term[t] = {static_cast<std::int8_t>(l), shape.coef[t]};
+                // An empty place counts for the blank, which no one asks about.
+                m_columnsOf[l] |= 1u << j;
+                ++m_uses[l];
             }
-            for (int t = kept; t < column.count; ++t) {
-                column.term[static_cast<std::size_t>(t)] = Term{};
-            }
-            column.count = kept;
+            column.count = shape.count;
+            m_unknown[static_cast<std::size_t>(j)] = static_cast<std::int8_t>(shape.count);
         }
-        startPlan(longer.size() == shorter.size());
+        m_equalAddends = longer.size() == shorter.size();
+        m_low = 0;
+        m_high = m_columns - 1;
     }
 
     QuickCount run() {
@@ -200,22 +245,6 @@ public:
     }
 
 private:
-    static void addTerm(Column& column, int letter, int coef) {
-        if (letter < 0) {
-            return;
-        }
-        int t = 0;
-        while (t < column.count && column.term[static_cast<std::size_t>(t)].letter != letter) {
-            ++t;
-        }
-        if (t == column.count) {
-            column.term[static_cast<std::size_t>(column.count++)] = {
-                static_cast<std::int8_t>(letter), 0};
-        }
-        column.term[static_cast<std::size_t>(t)].coef =
-            static_cast<std::int8_t>(column.term[static_cast<std::size_t>(t)].coef + coef);
-    }
-
     // What processing a column next would cost: the letters to try, the letter to work out.
     struct Choice {
         std::array<std::int8_t, 3> tried{};
@@ -224,7 +253,7 @@ private:
     };
 
     Choice choose(int j, const std::array<bool, maxLetters + 1>& known,
-                  const std::array<int, maxLetters>& uses) const {
+                  const std::array<int, maxLetters + 1>& uses) const {
         const Column& column = m_column[static_cast<std::size_t>(j)];
         Choice choice;
         // Worked out: the unknown letter of coefficient +-1 that the fewest columns use, so that
@@ -258,28 +287,6 @@ private:
             std::swap(choice.tried[0], choice.tried[1]);
         }
         return choice;
-    }
-
-    // Sets up the plan, made a step at a time as the search first needs its levels: most
-    // candidates fail within the first few columns.
-    void startPlan(bool equalAddends) {
-        m_equalAddends = equalAddends;
-        m_known.fill(false);
-        m_known[blank] = true;
-        m_columnsOf.fill(0);
-        m_uses.fill(0);
-        for (int j = 0; j < m_columns; ++j) {
-            const Column& column = m_column[static_cast<std::size_t>(j)];
-            for (int t = 0; t < column.count; ++t) {
-                const auto letter =
-                    static_cast<std::size_t>(column.term[static_cast<std::size_t>(t)].letter);
-                m_columnsOf[letter] |= 1u << j;
-                ++m_uses[letter];
-            }
-            m_unknown[static_cast<std::size_t>(j)] = static_cast<std::int8_t>(column.count);
-        }
-        m_low = 0;
-        m_high = m_columns - 1;
     }
 
     // Marks a letter known and lists the columns in between that it completes.
@@ -492,7 +499,7 @@ private:
         }
         case Kind::End:
             if (m_found++ == 0) {
-                m_first = m_digit;
+                std::copy_n(m_digit.begin(), m_letterCount, m_first.begin());
             }
             return 0;
         }
@@ -616,16 +623,16 @@ private:
     int m_checkCount = 0;
     // The plan's state between steps.
     bool m_equalAddends = false;
-    int m_low = 0;                                     // the lowest column not yet planned
-    int m_high = 0;                                    // the highest
-    std::array<bool, maxLetters + 1> m_known;          // letters a planned level gives a digit
-    std::array<std::uint32_t, maxLetters> m_columnsOf; // the columns a letter counts in
-    std::array<int, maxLetters> m_uses;                // how many
-    std::array<std::int8_t, maxPairColumns> m_unknown; // a column's letters not yet known
-    std::array<unsigned, maxLetters + 2> m_allowed{};  // digits a letter may take
+    int m_low = 0;                                         // the lowest column not yet planned
+    int m_high = 0;                                        // the highest
+    std::array<bool, maxLetters + 1> m_known;              // letters a planned level gives a digit
+    std::array<std::uint32_t, maxLetters + 1> m_columnsOf; // the columns a letter counts in
+    std::array<int, maxLetters + 1> m_uses;                // how many
+    std::array<std::int8_t, maxPairColumns> m_unknown;     // a column's letters not yet known
+    std::array<unsigned, maxLetters + 2> m_allowed;        // digits a letter may take
     // Wider than a digit needs: stores through a char type could alias every member, which
     // would make the compiler reload the search's state after each one.
-    std::array<int, maxLetters + 2> m_digit{};
+    std::array<int, maxLetters + 2> m_digit;
     std::array<int, maxLetters + 2> m_first{};
     std::array<unsigned, maxLevels> m_rest;   // digits the levels before i have still to try
     std::array<int, maxLevels + 1> m_up;      // carry into the lowest open column
