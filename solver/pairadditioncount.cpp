@@ -180,6 +180,24 @@ const DigitSets reversed = [] {
     return table;
 }();
 
+// The places of the set bits of a three-bit mask, lowest first.
+struct PlacesOf {
+    std::array<std::int8_t, 3> place;
+    int count;
+};
+constexpr std::array<PlacesOf, 8> placesOf = [] {
+    std::array<PlacesOf, 8> table{};
+    for (unsigned bits = 0; bits < 8; ++bits) {
+        for (unsigned t = 0; t < 3; ++t) {
+            if ((bits >> t & 1u) != 0) {
+                table[bits].place[static_cast<std::size_t>(table[bits].count++)] =
+                    static_cast<std::int8_t>(t);
+            }
+        }
+    }
+    return table;
+}();
+
 class PairSearch {
 public:
     explicit PairSearch(const PairAddition& addition) : m_letterCount(addition.letterCount) {
@@ -245,45 +263,48 @@ public:
     }
 
 private:
-    // What processing a column next would cost: the letters to try, the letter to work out.
+    // What processing a column next would cost: the letters to try, the letter to work out,
+    // as places in the column's terms.
     struct Choice {
         std::array<std::int8_t, 3> tried{};
         int triedCount = 0;
-        int worked = -1; // term index
+        int worked = -1;
     };
 
-    Choice choose(int j, const std::array<bool, maxLetters + 1>& known,
-                  const std::array<int, maxLetters + 1>& uses) const {
+    // A fixed three places, the empty ones holding the blank: no loop bound or search by
+    // letter to mispredict, and the plan asks this twice a column.
+    Choice choose(int j) const {
         const Column& column = m_column[static_cast<std::size_t>(j)];
-        Choice choice;
         // Worked out: the unknown letter of coefficient +-1 that the fewest columns use, so that
-        // the letters tried are those that make other columns known.
-        for (int t = 0; t < column.count; ++t) {
-            const Term& term = column.term[static_cast<std::size_t>(t)];
-            if (known[static_cast<std::size_t>(term.letter)] ||
-                (term.coef != 1 && term.coef != -1)) {
-                continue;
-            }
-            if (choice.worked < 0) {
-                choice.worked = t;
-                continue;
-            }
-            const Term& best = column.term[static_cast<std::size_t>(choice.worked)];
-            const int u = uses[static_cast<std::size_t>(term.letter)];
-            const int b = uses[static_cast<std::size_t>(best.letter)];
-            if (u < b || (u == b && term.coef == -1)) {
-                choice.worked = t;
-            }
+        // the letters tried are those that make other columns known; on a tie the sum's letter,
+        // else the first. A place no letter holds is the blank, always known.
+        constexpr unsigned none = 0xFFFFu;
+        std::array<unsigned, 3> rank{};
+        unsigned unknown = 0;
+        for (std::size_t t = 0; t < 3; ++t) {
+            const Term& term = column.term[t];
+            const auto letter = static_cast<std::size_t>(term.letter);
+            const bool open = !m_known[letter];
+            unknown |= static_cast<unsigned>(open) << t;
+            const bool workable = open && (term.coef == 1 || term.coef == -1);
+            rank[t] = workable ? static_cast<unsigned>(m_uses[letter]) << 3 |
+                                     static_cast<unsigned>(term.coef != -1) << 2 |
+                                     static_cast<unsigned>(t)
+                               : none;
         }
-        for (int t = 0; t < column.count; ++t) {
-            const Term& term = column.term[static_cast<std::size_t>(t)];
-            if (!known[static_cast<std::size_t>(term.letter)] && t != choice.worked) {
-                choice.tried[static_cast<std::size_t>(choice.triedCount++)] = term.letter;
-            }
-        }
+        const unsigned best = std::min({rank[0], rank[1], rank[2]});
+        Choice choice;
+        choice.worked = best == none ? -1 : static_cast<int>(best & 3u);
+        const unsigned tried = unknown & ~(best == none ? 0u : 1u << (best & 3u));
+        const PlacesOf& places = placesOf[tried];
+        choice.triedCount = places.count;
+        choice.tried = places.place;
         // Tried first: the letter more columns use.
-        if (choice.triedCount == 2 && uses[static_cast<std::size_t>(choice.tried[1])] >
-                                          uses[static_cast<std::size_t>(choice.tried[0])]) {
+        const auto first =
+            static_cast<std::size_t>(column.term[static_cast<std::size_t>(places.place[0])].letter);
+        const auto second =
+            static_cast<std::size_t>(column.term[static_cast<std::size_t>(places.place[1])].letter);
+        if (places.count == 2 && m_uses[second] > m_uses[first]) {
             std::swap(choice.tried[0], choice.tried[1]);
         }
         return choice;
@@ -306,15 +327,15 @@ private:
     // Adds the levels of the next column, or at the end those of the letters no column needs.
     void planNext() {
         const auto& known = m_known;
-        const auto& uses = m_uses;
         int& low = m_low;
         int& high = m_high;
         const bool equalAddends = m_equalAddends;
         if (low <= high) {
-            const Choice up = choose(low, known, uses);
-            const Choice down = choose(high, known, uses);
+            const Choice up = choose(low);
+            Choice down;
             bool fromTop = false;
             if (low < high) {
+                down = choose(high);
                 // On a tie: with equal addends only a check from the top beats work from the
                 // units; with unequal ones the top goes first.
                 fromTop = down.triedCount < up.triedCount ||
@@ -336,14 +357,11 @@ private:
                 worked = column.term[static_cast<std::size_t>(choice.worked)];
             }
             Term tried{blank, 0};
+            int triedPlace = -1;
             int separate = choice.triedCount;
             if (works && separate > 0) {
-                const int lastTried = choice.tried[static_cast<std::size_t>(separate - 1)];
-                for (int t = 0; t < column.count; ++t) {
-                    if (column.term[static_cast<std::size_t>(t)].letter == lastTried) {
-                        tried = column.term[static_cast<std::size_t>(t)];
-                    }
-                }
+                triedPlace = choice.tried[static_cast<std::size_t>(separate - 1)];
+                tried = column.term[static_cast<std::size_t>(triedPlace)];
                 // From the top down the worked-out digit must fall in 0 .. 9 without a
                 // remainder: the masks below follow it only for a tried letter of weight 1.
                 if (!fromTop && !last) {
@@ -356,7 +374,9 @@ private:
                 Level& level = m_level[static_cast<std::size_t>(m_levelCount++)];
                 level = Level{};
                 level.kind = Kind::Try;
-                level.letter = choice.tried[static_cast<std::size_t>(t)];
+                level.letter =
+                    column.term[static_cast<std::size_t>(choice.tried[static_cast<std::size_t>(t)])]
+                        .letter;
                 level.firstCheck = static_cast<std::uint8_t>(m_checkCount);
                 learn(level.letter, j);
                 level.checkCount = static_cast<std::uint8_t>(m_checkCount - level.firstCheck);
@@ -378,12 +398,11 @@ private:
             if (fused) {
                 level.tried = tried;
             }
-            int kept = 0;
-            for (int t = 0; t < column.count; ++t) {
-                const Term& term = column.term[static_cast<std::size_t>(t)];
-                if (term.letter != worked.letter && !(fused && term.letter == tried.letter)) {
-                    level.term[static_cast<std::size_t>(kept++)] = term;
-                }
+            // The other terms in their places: the two given to the level weigh nothing there.
+            for (int t = 0; t < 3; ++t) {
+                const bool given = t == choice.worked || (fused && t == triedPlace);
+                level.term[static_cast<std::size_t>(t)] =
+                    given ? Term{blank, 0} : column.term[static_cast<std::size_t>(t)];
             }
             level.firstCheck = static_cast<std::uint8_t>(m_checkCount);
             if (fused) {
