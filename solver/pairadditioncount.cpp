@@ -7,9 +7,9 @@
 namespace veltrum {
 namespace {
 
-constexpr int blank = maxLetters;        // a slot that always holds 0: no letter there
-constexpr int checker = maxLetters + 1;  // the slot a level that only checks fills
-constexpr unsigned checkOnly = 1u << 10; // the one option of such a level: no digit
+constexpr int blank = maxPairLetterNumber + 1; // a slot that always holds 0: no letter there
+constexpr int checker = blank + 1;             // the slot a level that only checks fills
+constexpr unsigned checkOnly = 1u << 10;       // the one option of such a level: no digit
 constexpr int maxLevels = maxPairColumns + maxLetters + 1;
 
 // One letter of a column and how often it counts there: +1 in an addend, -1 in the sum, +2
@@ -200,12 +200,19 @@ constexpr std::array<PlacesOf, 8> placesOf = [] {
 
 class PairSearch {
 public:
-    explicit PairSearch(const PairAddition& addition) : m_letterCount(addition.letterCount) {
-        // Only what the search may read before it writes: the letters' digits are set before
-        // any column total reads them.
+    explicit PairSearch(const PairAddition& addition) : m_letters(addition.letters) {
+        // Only the addition's letters, and only what the search may read before it writes:
+        // the letters' digits are set before any column total reads them.
+        for (std::uint64_t rest = m_letters; rest != 0; rest &= rest - 1) {
+            const auto letter = static_cast<std::size_t>(std::countr_zero(rest));
+            m_allowed[letter] = 0x3FFu;
+            m_known[letter] = false;
+            m_columnsOf[letter] = 0;
+            m_uses[letter] = 0;
+        }
         m_digit[blank] = 0;
-        m_allowed.fill(0x3FFu);
         m_allowed[blank] = 0;
+        m_allowed[checker] = 0x3FFu;
         const bool swap = addition.addend[1].size() > addition.addend[0].size();
         const std::span<const std::int8_t> longer = addition.addend[swap ? 1 : 0];
         const std::span<const std::int8_t> shorter = addition.addend[swap ? 0 : 1];
@@ -218,10 +225,9 @@ public:
             m_impossible = true; // the sum is too short or too long for any digits
             return;
         }
-        m_known.fill(false);
         m_known[blank] = true;
-        m_columnsOf.fill(0);
-        m_uses.fill(0);
+        m_columnsOf[blank] = 0;
+        m_uses[blank] = 0;
         const int longerSize = static_cast<int>(longer.size());
         const int shorterSize = static_cast<int>(shorter.size());
         for (int j = 0; j < m_columns; ++j) {
@@ -256,9 +262,7 @@ public:
         }
         result.solutions = std::min(m_found, 2);
         result.nodes = m_nodes;
-        for (int l = 0; l < m_letterCount; ++l) {
-            result.digit[static_cast<std::size_t>(l)] = m_first[static_cast<std::size_t>(l)];
-        }
+        result.digit = m_first;
         return result;
     }
 
@@ -415,7 +419,8 @@ private:
             return;
         }
         // Letters no column needs take what is left.
-        for (int l = 0; l < m_letterCount; ++l) {
+        for (std::uint64_t rest = m_letters; rest != 0; rest &= rest - 1) {
+            const int l = std::countr_zero(rest);
             if (!known[static_cast<std::size_t>(l)]) {
                 Level& level = m_level[static_cast<std::size_t>(m_levelCount++)];
                 level = Level{};
@@ -518,7 +523,11 @@ private:
         }
         case Kind::End:
             if (m_found++ == 0) {
-                std::copy_n(m_digit.begin(), m_letterCount, m_first.begin());
+                int k = 0;
+                for (std::uint64_t rest = m_letters; rest != 0; rest &= rest - 1) {
+                    m_first[static_cast<std::size_t>(k++)] =
+                        m_digit[static_cast<std::size_t>(std::countr_zero(rest))];
+                }
             }
             return 0;
         }
@@ -631,7 +640,7 @@ private:
         }
     }
 
-    int m_letterCount;
+    std::uint64_t m_letters;
     int m_columns = 0;
     bool m_impossible = false;
     // Filled as far as used, not beforehand: most candidates end within a few levels.
@@ -642,17 +651,18 @@ private:
     int m_checkCount = 0;
     // The plan's state between steps.
     bool m_equalAddends = false;
-    int m_low = 0;                                         // the lowest column not yet planned
-    int m_high = 0;                                        // the highest
-    std::array<bool, maxLetters + 1> m_known;              // letters a planned level gives a digit
-    std::array<std::uint32_t, maxLetters + 1> m_columnsOf; // the columns a letter counts in
-    std::array<int, maxLetters + 1> m_uses;                // how many
-    std::array<std::int8_t, maxPairColumns> m_unknown;     // a column's letters not yet known
-    std::array<unsigned, maxLetters + 2> m_allowed;        // digits a letter may take
+    int m_low = 0;  // the lowest column not yet planned
+    int m_high = 0; // the highest
+    // By letter number, set for the addition's letters and the blank only.
+    std::array<bool, blank + 1> m_known;               // letters a planned level gives a digit
+    std::array<std::uint32_t, blank + 1> m_columnsOf;  // the columns a letter counts in
+    std::array<int, blank + 1> m_uses;                 // how many
+    std::array<std::int8_t, maxPairColumns> m_unknown; // a column's letters not yet known
+    std::array<unsigned, checker + 1> m_allowed;       // digits a letter may take
     // Wider than a digit needs: stores through a char type could alias every member, which
     // would make the compiler reload the search's state after each one.
-    std::array<int, maxLetters + 2> m_digit;
-    std::array<int, maxLetters + 2> m_first{};
+    std::array<int, checker + 1> m_digit;
+    std::array<int, maxLetters> m_first{};    // by the letters' order
     std::array<unsigned, maxLevels> m_rest;   // digits the levels before i have still to try
     std::array<int, maxLevels + 1> m_up;      // carry into the lowest open column
     std::array<int, maxLevels + 1> m_down;    // carry the highest open column passes on

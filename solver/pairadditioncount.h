@@ -20,17 +20,21 @@ namespace veltrum {
 
 // Words of up to 31 characters, as many as the reader takes, and a sum one longer.
 inline constexpr int maxPairColumns = 32;
+inline constexpr int maxPairLetterNumber = 63;
 
 struct PairAddition {
-    int letterCount = 0; // distinct letters, 0 .. maxLetters
-    // Each word's letters, numbered 0 .. letterCount - 1, leading character first: 1 ..
-    // maxPairColumns characters a word. A leading letter is never 0.
+    // The letters' numbers, 0 .. maxPairLetterNumber, as bits: at most maxLetters of them.
+    // Any numbers do (the puzzle generator's own), so no one need renumber them.
+    std::uint64_t letters = 0;
+    // Each word's letters by those numbers, leading character first: 1 .. maxPairColumns
+    // characters a word. A leading letter is never 0.
     std::span<const std::int8_t> addend[2];
     std::span<const std::int8_t> sum;
 };
 
 // Counts the assignments of distinct digits that solve the addition, stopping at two, as
-// countUpToTwo does on the addition's equation; `digit` is by the letter numbers above.
+// countUpToTwo does on the addition's equation; `digit` gives the letters in the order of
+// their numbers (digit[0] the lowest number's).
 QuickCount countPairUpToTwo(const PairAddition& addition);
 
 } // namespace veltrum

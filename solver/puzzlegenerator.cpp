@@ -152,6 +152,9 @@ struct CompiledWord {
     int letterCount = 0;
     // Each character's entry in `letter`, leading character first.
     std::array<std::int8_t, maxLineBytes> charLetter{};
+    // Each character's letter as its mask bit, leading character first: with at most 64
+    // letters in the run, the column count's letter numbers.
+    std::array<std::int8_t, maxLineBytes> charBit{};
 };
 
 // The letters of a partial puzzle: at most maxLetters run letter numbers.
@@ -223,6 +226,7 @@ private:
                     compiled.letter[compiled.letterCount++] = l;
                 }
                 compiled.charLetter[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(i);
+                compiled.charBit[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(l & 63);
                 if (fits) {
                     compiled.weight[i] += place;
                     place *= 10;
@@ -554,20 +558,24 @@ private:
     }
 
     // Two addends are counted column by column (which also takes words too long for one
-    // equation), their letters numbered as quickCountByBits numbers them.
+    // equation), each letter named by its mask bit: the count gives the digits in the order
+    // of the bits, as quickCountByBits numbers the letters.
     QuickCount pairCountByBits(int first, int second, int sum, std::uint64_t all) const {
-        // Each bit's place, set once: a bit count per letter would be a library call each
-        // (std::popcount without the processor's instruction).
-        std::array<std::int8_t, 64> localOf{};
-        std::int8_t count = 0;
-        for (std::uint64_t rest = all; rest != 0; rest &= rest - 1) {
-            localOf[static_cast<std::size_t>(std::countr_zero(rest))] = count++;
-        }
-        return pairCount({first, second, sum},
-                         [&localOf](int l) { return localOf[static_cast<std::size_t>(l)]; });
+        PairAddition addition;
+        addition.letters = all;
+        const auto bits = [this](int word) {
+            const CompiledWord& compiled = m_compiled[static_cast<std::size_t>(word)];
+            return std::span<const std::int8_t>(compiled.charBit.data(),
+                                                static_cast<std::size_t>(compiled.chars));
+        };
+        addition.addend[0] = bits(first);
+        addition.addend[1] = bits(second);
+        addition.sum = bits(sum);
+        return countPairUpToTwo(addition);
     }
 
-    // The same for any letter numbers: `local` gives a run letter number's place in the count.
+    // The same with more than 64 letters in the run: `local` gives a run letter number's place
+    // in the count.
     template <typename Local>
     QuickCount pairCount(const std::array<int, 3>& positions, const Local& local) const {
         std::array<std::array<std::int8_t, maxLineBytes>, 3> chars{};
@@ -580,7 +588,7 @@ private:
             for (int i = 0; i < word.letterCount; ++i) {
                 const auto l = static_cast<int>(local(word.letter[static_cast<std::size_t>(i)]));
                 wordLocal[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(l);
-                addition.letterCount = std::max(addition.letterCount, l + 1);
+                addition.letters |= std::uint64_t{1} << l;
             }
             for (int c = 0; c < word.chars; ++c) {
                 chars[w][static_cast<std::size_t>(c)] = wordLocal[static_cast<std::size_t>(

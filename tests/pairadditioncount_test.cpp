@@ -48,10 +48,26 @@ struct Addition {
 
     QuickCount countByColumns() const {
         PairAddition addition;
-        addition.letterCount = static_cast<int>(letters.size());
+        addition.letters = (std::uint64_t{1} << letters.size()) - 1;
         addition.addend[0] = words[0];
         addition.addend[1] = words[1];
         addition.sum = words[2];
+        return countPairUpToTwo(addition);
+    }
+
+    // The same with each letter l given the number number[l] instead.
+    QuickCount countByColumns(const std::vector<int>& number) const {
+        std::vector<std::vector<std::int8_t>> renumbered = words;
+        PairAddition addition;
+        for (std::vector<std::int8_t>& word : renumbered) {
+            for (std::int8_t& l : word) {
+                l = static_cast<std::int8_t>(number[static_cast<std::size_t>(l)]);
+                addition.letters |= std::uint64_t{1} << l;
+            }
+        }
+        addition.addend[0] = renumbered[0];
+        addition.addend[1] = renumbered[1];
+        addition.sum = renumbered[2];
         return countPairUpToTwo(addition);
     }
 
@@ -154,6 +170,35 @@ TEST(PairAdditionCount, AgreesWithTheLinearCount) {
         }
     }
     EXPECT_GT(unique, 100); // the cases reach the answer the generator keeps
+}
+
+// The letters' numbers are names only: spread over 0 .. 63 in the same order (as the generator
+// numbers them), the count, the search and the digits in that order stay the same.
+TEST(PairAdditionCount, TakesAnyLetterNumbers) {
+    testing::RandomAdditions random(7);
+    for (int round = 0; round < 400; ++round) {
+        const int alphabet = 3 + random.below(8);
+        std::vector<std::string> lines = {random.word(1 + random.below(7), alphabet),
+                                          random.word(1 + random.below(7), alphabet)};
+        const int longest = static_cast<int>(std::max(lines[0].size(), lines[1].size()));
+        lines.push_back(random.word(longest + random.below(2), alphabet));
+        const Addition addition(lines);
+        const int count = static_cast<int>(addition.letters.size());
+        std::vector<int> number;
+        for (int l = 0; l < count; ++l) {
+            // Rising, the last one sometimes 63, the highest number.
+            const int room = 63 - (number.empty() ? -1 : number.back()) - (count - l);
+            number.push_back(
+                (number.empty() ? -1 : number.back()) + 1 +
+                (l + 1 == count && round % 2 == 0 ? room : random.below(room / 2 + 1)));
+        }
+        const QuickCount compact = addition.countByColumns();
+        const QuickCount spread = addition.countByColumns(number);
+        const std::string shown = lines[0] + " + " + lines[1] + " = " + lines[2];
+        ASSERT_EQ(spread.solutions, compact.solutions) << shown;
+        EXPECT_EQ(spread.nodes, compact.nodes) << shown;
+        EXPECT_EQ(spread.digit, compact.digit) << shown;
+    }
 }
 
 // Words longer than one equation holds, up to the reader's 31 characters: made from a real sum,
