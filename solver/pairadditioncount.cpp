@@ -182,7 +182,7 @@ const DigitSets reversed = [] {
 
 // The places of the set bits of a three-bit mask, lowest first.
 struct PlacesOf {
-    std::array<std::int8_t, 3> place;
+    std::array<int, 3> place;
     int count;
 };
 constexpr std::array<PlacesOf, 8> placesOf = [] {
@@ -191,7 +191,7 @@ constexpr std::array<PlacesOf, 8> placesOf = [] {
         for (unsigned t = 0; t < 3; ++t) {
             if ((bits >> t & 1u) != 0) {
                 table[bits].place[static_cast<std::size_t>(table[bits].count++)] =
-                    static_cast<std::int8_t>(t);
+                    static_cast<int>(t);
             }
         }
     }
@@ -268,9 +268,10 @@ public:
 
 private:
     // What processing a column next would cost: the letters to try, the letter to work out,
-    // as places in the column's terms.
+    // as places in the column's terms. Ints, not bytes: the compiler packed bytes through the
+    // stack, and reading them back as a wider word stalled on each choice.
     struct Choice {
-        std::array<std::int8_t, 3> tried{};
+        std::array<int, 3> tried{};
         int triedCount = 0;
         int worked = -1;
     };
