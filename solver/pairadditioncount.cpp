@@ -198,6 +198,27 @@ constexpr std::array<PlacesOf, 8> placesOf = [] {
     return table;
 }();
 
+// A column's level by whether a letter tried goes with the worked-out one (bit 3), the
+// column is the last (bit 2), taken from the top down (bit 1), has a letter to work out
+// (bit 0).
+constexpr std::array<Kind, 16> levelKinds = [] {
+    std::array<Kind, 16> table{};
+    for (unsigned bits = 0; bits < 16; ++bits) {
+        const bool fused = (bits & 8u) != 0;
+        const bool last = (bits & 4u) != 0;
+        const bool fromTop = (bits & 2u) != 0;
+        const bool works = (bits & 1u) != 0;
+        if (fused) {
+            table[bits] = last ? Kind::TryLastWork : fromTop ? Kind::TryDownWork : Kind::TryUpWork;
+        } else {
+            table[bits] = last      ? (works ? Kind::LastWork : Kind::LastCheck)
+                          : fromTop ? (works ? Kind::DownWork : Kind::DownCheck)
+                                    : (works ? Kind::UpWork : Kind::UpCheck);
+        }
+    }
+    return table;
+}();
+
 class PairSearch {
 public:
     explicit PairSearch(const PairAddition& addition) : m_letters(addition.letters) {
@@ -283,21 +304,21 @@ private:
         // Worked out: the unknown letter of coefficient +-1 that the fewest columns use, so that
         // the letters tried are those that make other columns known; on a tie the sum's letter,
         // else the first. A place no letter holds is the blank, always known.
-        constexpr unsigned none = 0xFFFFu;
+        constexpr unsigned none = ~0u;
         std::array<unsigned, 3> rank{};
         unsigned unknown = 0;
         for (std::size_t t = 0; t < 3; ++t) {
             const Term& term = column.term[t];
             const auto letter = static_cast<std::size_t>(term.letter);
-            const bool open = !m_known[letter];
-            unknown |= static_cast<unsigned>(open) << t;
-            const bool workable = open && (term.coef == 1 || term.coef == -1);
-            rank[t] = workable ? static_cast<unsigned>(m_uses[letter]) << 3 |
-                                     static_cast<unsigned>(term.coef != -1) << 2 |
-                                     static_cast<unsigned>(t)
-                               : none;
+            const auto open = static_cast<unsigned>(!m_known[letter]);
+            unknown |= open << t;
+            // Weights +-1 are odd, 2 even; all ones when the letter cannot be worked out.
+            const unsigned workable = open & static_cast<unsigned>(term.coef) & 1u;
+            rank[t] = (static_cast<unsigned>(m_uses[letter]) << 3 |
+                       static_cast<unsigned>(term.coef != -1) << 2 | static_cast<unsigned>(t)) |
+                      (workable - 1u);
         }
-        const unsigned best = std::min({rank[0], rank[1], rank[2]});
+        const unsigned best = lesser(lesser(rank[0], rank[1]), rank[2]);
         Choice choice;
         choice.worked = best == none ? -1 : static_cast<int>(best & 3u);
         const unsigned tried = unknown & ~(best == none ? 0u : 1u << (best & 3u));
@@ -309,9 +330,10 @@ private:
             static_cast<std::size_t>(column.term[static_cast<std::size_t>(places.place[0])].letter);
         const auto second =
             static_cast<std::size_t>(column.term[static_cast<std::size_t>(places.place[1])].letter);
-        if (places.count == 2 && m_uses[second] > m_uses[first]) {
-            std::swap(choice.tried[0], choice.tried[1]);
-        }
+        const auto swap = static_cast<int>((places.count == 2) & (m_uses[second] > m_uses[first]));
+        const int flip = (places.place[0] ^ places.place[1]) & -swap;
+        choice.tried[0] = places.place[0] ^ flip;
+        choice.tried[1] = places.place[1] ^ flip;
         return choice;
     }
 
@@ -338,43 +360,37 @@ private:
         if (low <= high) {
             const Choice up = choose(low);
             Choice down;
+            // The decisions below are on data no predictor learns: they are worked out with
+            // bit operations and looked up rather than branched on.
             bool fromTop = false;
             if (low < high) {
                 down = choose(high);
                 // On a tie: with equal addends only a check from the top beats work from the
                 // units; with unequal ones the top goes first.
-                fromTop = down.triedCount < up.triedCount ||
-                          (down.triedCount == up.triedCount &&
-                           (!equalAddends || (down.worked < 0 && up.worked >= 0)));
+                fromTop = (down.triedCount < up.triedCount) |
+                          ((down.triedCount == up.triedCount) &
+                           ((!equalAddends) | ((down.worked < 0) & (up.worked >= 0))));
             }
             const int j = fromTop ? high : low;
-            const Choice& choice = fromTop ? down : up;
-            if (fromTop) {
-                --high;
-            } else {
-                ++low;
-            }
+            const Choice choice = fromTop ? down : up;
+            high -= static_cast<int>(fromTop);
+            low += static_cast<int>(!fromTop);
             const Column& column = m_column[static_cast<std::size_t>(j)];
             const bool last = low > high;
             const bool works = choice.worked >= 0;
-            Term worked{blank, 0};
-            if (works) {
-                worked = column.term[static_cast<std::size_t>(choice.worked)];
-            }
-            Term tried{blank, 0};
-            int triedPlace = -1;
+            // Read from place 0 when there is nothing to work out or try, and then not used.
+            const Term worked = column.term[static_cast<std::size_t>(works ? choice.worked : 0)];
             int separate = choice.triedCount;
-            if (works && separate > 0) {
-                triedPlace = choice.tried[static_cast<std::size_t>(separate - 1)];
-                tried = column.term[static_cast<std::size_t>(triedPlace)];
-                // From the top down the worked-out digit must fall in 0 .. 9 without a
-                // remainder: the masks below follow it only for a tried letter of weight 1.
-                if (!fromTop && !last) {
-                    --separate;
-                } else if (tried.coef == 1 || tried.coef == -1) {
-                    --separate;
-                }
-            }
+            const int triedPlace =
+                choice.tried[static_cast<std::size_t>(std::max(separate - 1, 0))];
+            const Term tried = column.term[static_cast<std::size_t>(triedPlace)];
+            // The last letter tried goes with the worked-out one. From the top down the
+            // worked-out digit must fall in 0 .. 9 without a remainder: the masks follow it only
+            // for a tried letter of weight 1.
+            const bool fused =
+                works & (separate > 0) &
+                ((!fromTop & !last) | ((static_cast<unsigned>(tried.coef) & 1u) != 0));
+            separate -= static_cast<int>(fused);
             for (int t = 0; t < separate; ++t) {
                 Level& level = m_level[static_cast<std::size_t>(m_levelCount++)];
                 level = Level{};
@@ -386,28 +402,21 @@ private:
                 learn(level.letter, j);
                 level.checkCount = static_cast<std::uint8_t>(m_checkCount - level.firstCheck);
             }
-            const bool fused = separate < choice.triedCount;
             Level& level = m_level[static_cast<std::size_t>(m_levelCount++)];
             level = Level{};
-            if (fused) {
-                level.kind = last      ? Kind::TryLastWork
-                             : fromTop ? Kind::TryDownWork
-                                       : Kind::TryUpWork;
-            } else {
-                level.kind = last      ? (works ? Kind::LastWork : Kind::LastCheck)
-                             : fromTop ? (works ? Kind::DownWork : Kind::DownCheck)
-                                       : (works ? Kind::UpWork : Kind::UpCheck);
-            }
+            level.kind = levelKinds[static_cast<std::size_t>(
+                static_cast<unsigned>(fused) << 3 | static_cast<unsigned>(last) << 2 |
+                static_cast<unsigned>(fromTop) << 1 | static_cast<unsigned>(works))];
             level.letter = works ? worked.letter : static_cast<std::int8_t>(checker);
-            level.coef = worked.coef;
-            if (fused) {
-                level.tried = tried;
-            }
+            level.coef = works ? worked.coef : std::int8_t{0};
+            level.tried = tried; // read only when fused
             // The other terms in their places: the two given to the level weigh nothing there.
-            for (int t = 0; t < 3; ++t) {
-                const bool given = t == choice.worked || (fused && t == triedPlace);
-                level.term[static_cast<std::size_t>(t)] =
-                    given ? Term{blank, 0} : column.term[static_cast<std::size_t>(t)];
+            level.term = column.term;
+            if (works) {
+                level.term[static_cast<std::size_t>(choice.worked)] = Term{blank, 0};
+            }
+            if (fused) {
+                level.term[static_cast<std::size_t>(triedPlace)] = Term{blank, 0};
             }
             level.firstCheck = static_cast<std::uint8_t>(m_checkCount);
             if (fused) {
@@ -556,6 +565,11 @@ private:
     // Bit d of the result is bit (d + r) mod 10 of `bits`.
     static unsigned rotate(unsigned bits, int r) {
         return ((bits >> r) | (bits << (10 - r))) & 0x3FFu;
+    }
+
+    // std::min without the jump the compiler makes of it.
+    static unsigned lesser(unsigned a, unsigned b) {
+        return b ^ ((a ^ b) & (0u - static_cast<unsigned>(a < b)));
     }
 
     static unsigned digitBit(int d) { return d >= 0 && d <= 9 ? 1u << d : 0; }
