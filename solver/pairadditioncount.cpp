@@ -249,31 +249,43 @@ public:
         m_known[blank] = true;
         m_columnsOf[blank] = 0;
         m_uses[blank] = 0;
+        // The columns in three runs, so that no column asks which words reach it: both addends,
+        // the longer alone, the sum's extra letter.
         const int longerSize = static_cast<int>(longer.size());
         const int shorterSize = static_cast<int>(shorter.size());
-        for (int j = 0; j < m_columns; ++j) {
-            const std::array<int, 4> letter = {
-                j < longerSize ? longer[static_cast<std::size_t>(longerSize - 1 - j)] : blank,
-                j < shorterSize ? shorter[static_cast<std::size_t>(shorterSize - 1 - j)] : blank,
-                sum[static_cast<std::size_t>(m_columns - 1 - j)], blank};
-            const ColumnShape& shape = columnShapes[static_cast<std::size_t>(
-                (letter[0] == letter[1] ? 1 : 0) | (letter[2] == letter[0] ? 2 : 0) |
-                (letter[2] == letter[1] ? 4 : 0) | (letter[1] == blank ? 8 : 0) |
-                (letter[0] == blank ? 16 : 0))];
-            Column& column = m_column[static_cast<std::size_t>(j)];
-            for (std::size_t t = 0; t < 3; ++t) {
-                const auto l = static_cast<std::size_t>(letter[shape.source[t]]);
-                column.term[t] = {static_cast<std::int8_t>(l), shape.coef[t]};
-                // An empty place counts for the blank, which no one asks about.
-                m_columnsOf[l] |= 1u << j;
-                ++m_uses[l];
-            }
-            column.count = shape.count;
-            m_unknown[static_cast<std::size_t>(j)] = static_cast<std::int8_t>(shape.count);
+        int j = 0;
+        for (; j < shorterSize; ++j) {
+            const int a = longer[static_cast<std::size_t>(longerSize - 1 - j)];
+            const int b = shorter[static_cast<std::size_t>(shorterSize - 1 - j)];
+            addColumn(j, a, b, sum[static_cast<std::size_t>(m_columns - 1 - j)], a == b ? 1u : 0u);
+        }
+        for (; j < longerSize; ++j) {
+            addColumn(j, longer[static_cast<std::size_t>(longerSize - 1 - j)], blank,
+                      sum[static_cast<std::size_t>(m_columns - 1 - j)], 8u);
+        }
+        if (j < m_columns) {
+            addColumn(j, blank, blank, sum[0], 16u | 8u | 1u);
         }
         m_equalAddends = longer.size() == shorter.size();
         m_low = 0;
         m_high = m_columns - 1;
+    }
+
+    // Column j of the letters a (longer addend), b (shorter) and s (sum), a and b the blank
+    // where the words do not reach; `bits` tells the shape how a and b stand (ColumnShape).
+    void addColumn(int j, int a, int b, int s, unsigned bits) {
+        const std::array<int, 4> letter = {a, b, s, blank};
+        const ColumnShape& shape = columnShapes[bits | (s == a ? 2u : 0u) | (s == b ? 4u : 0u)];
+        Column& column = m_column[static_cast<std::size_t>(j)];
+        for (std::size_t t = 0; t < 3; ++t) {
+            const auto l = static_cast<std::size_t>(letter[shape.source[t]]);
+            column.term[t] = {static_cast<std::int8_t>(l), shape.coef[t]};
+            // An empty place counts for the blank, which no one asks about.
+            m_columnsOf[l] |= 1u << j;
+            ++m_uses[l];
+        }
+        column.count = shape.count;
+        m_unknown[static_cast<std::size_t>(j)] = static_cast<std::int8_t>(shape.count);
     }
 
     QuickCount run() {
