@@ -180,18 +180,22 @@ const DigitSets reversed = [] {
     return table;
 }();
 
-// The places of the set bits of a three-bit mask, lowest first.
+// The places of the set bits of a three-bit mask, lowest first. A column never has three
+// letters to try (three unknown letters weigh +-1 and one of them is worked out), so the third
+// place is left out.
 struct PlacesOf {
-    std::array<int, 3> place;
+    int first;
+    int second;
     int count;
 };
 constexpr std::array<PlacesOf, 8> placesOf = [] {
     std::array<PlacesOf, 8> table{};
     for (unsigned bits = 0; bits < 8; ++bits) {
-        for (unsigned t = 0; t < 3; ++t) {
+        for (int t = 2; t >= 0; --t) {
             if ((bits >> t & 1u) != 0) {
-                table[bits].place[static_cast<std::size_t>(table[bits].count++)] =
-                    static_cast<int>(t);
+                table[bits].second = table[bits].first;
+                table[bits].first = t;
+                ++table[bits].count;
             }
         }
     }
@@ -301,10 +305,12 @@ public:
 
 private:
     // What processing a column next would cost: the letters to try, the letter to work out,
-    // as places in the column's terms. Ints, not bytes: the compiler packed bytes through the
-    // stack, and reading them back as a wider word stalled on each choice.
+    // as places in the column's terms. Ints and no array: the compiler keeps them in registers
+    // (bytes it packed through the stack, an array it indexed there, and reading either back
+    // as a wider word stalled on each choice).
     struct Choice {
-        std::array<int, 3> tried{};
+        int first = 0; // tried first, then second
+        int second = 0;
         int triedCount = 0;
         int worked = -1;
     };
@@ -336,16 +342,15 @@ private:
         const unsigned tried = unknown & ~(best == none ? 0u : 1u << (best & 3u));
         const PlacesOf& places = placesOf[tried];
         choice.triedCount = places.count;
-        choice.tried = places.place;
         // Tried first: the letter more columns use.
         const auto first =
-            static_cast<std::size_t>(column.term[static_cast<std::size_t>(places.place[0])].letter);
+            static_cast<std::size_t>(column.term[static_cast<std::size_t>(places.first)].letter);
         const auto second =
-            static_cast<std::size_t>(column.term[static_cast<std::size_t>(places.place[1])].letter);
+            static_cast<std::size_t>(column.term[static_cast<std::size_t>(places.second)].letter);
         const auto swap = static_cast<int>((places.count == 2) & (m_uses[second] > m_uses[first]));
-        const int flip = (places.place[0] ^ places.place[1]) & -swap;
-        choice.tried[0] = places.place[0] ^ flip;
-        choice.tried[1] = places.place[1] ^ flip;
+        const int flip = (places.first ^ places.second) & -swap;
+        choice.first = places.first ^ flip;
+        choice.second = places.second ^ flip;
         return choice;
     }
 
@@ -393,8 +398,7 @@ private:
             // Read from place 0 when there is nothing to work out or try, and then not used.
             const Term worked = column.term[static_cast<std::size_t>(works ? choice.worked : 0)];
             int separate = choice.triedCount;
-            const int triedPlace =
-                choice.tried[static_cast<std::size_t>(std::max(separate - 1, 0))];
+            const int triedPlace = separate == 2 ? choice.second : choice.first;
             const Term tried = column.term[static_cast<std::size_t>(triedPlace)];
             // The last letter tried goes with the worked-out one. From the top down the
             // worked-out digit must fall in 0 .. 9 without a remainder: the masks follow it only
@@ -408,7 +412,7 @@ private:
                 level = Level{};
                 level.kind = Kind::Try;
                 level.letter =
-                    column.term[static_cast<std::size_t>(choice.tried[static_cast<std::size_t>(t)])]
+                    column.term[static_cast<std::size_t>(t == 0 ? choice.first : choice.second)]
                         .letter;
                 level.firstCheck = static_cast<std::uint8_t>(m_checkCount);
                 learn(level.letter, j);
