@@ -353,6 +353,9 @@ private:
         const int length = m_compiled[static_cast<std::size_t>(s)].chars;
         if (m_masksExact) {
             const std::uint64_t all = letters.mask | m_compiled[static_cast<std::size_t>(s)].mask;
+            if (length <= maxEquationPlaces && hasSwappableLetters(addends, s, all)) {
+                return;
+            }
             if (addends.size() == 2) {
                 const QuickCount quick = pairCountByBits(addends[0], addends[1], s, all);
                 if (quick.solutions == 1) {
@@ -545,6 +548,40 @@ private:
         equation.heaviestFirst = heaviestFirstFor(equation, secondLongestAddend(addends),
                                                   static_cast<int>(addends.size()));
         return countUpToTwo(equation);
+    }
+
+    // Whether two letters weigh the same in the addition and either both lead a word or
+    // neither does. Their digits can then be swapped in any solution to give another, so the
+    // solutions come in pairs and the puzzle is never unique: no count need ask. With one
+    // letter a mask bit and every word short enough for its weights.
+    bool hasSwappableLetters(const std::vector<int>& addends, int sum, std::uint64_t all) {
+        std::uint64_t leading = 0;
+        const auto addWord = [&](const CompiledWord& word, std::int64_t sign) {
+            for (int i = 0; i < word.letterCount; ++i) {
+                m_bitWeight[static_cast<std::size_t>(word.letter[i])] += sign * word.weight[i];
+            }
+            leading |= std::uint64_t{1} << word.lead;
+        };
+        for (int a : addends) {
+            addWord(m_compiled[static_cast<std::size_t>(a)], 1);
+        }
+        addWord(m_compiled[static_cast<std::size_t>(sum)], -1);
+        // A letter's weight and whether it leads, in one key: weights stay far below 2^62.
+        std::array<std::int64_t, maxLetters> key{};
+        int count = 0;
+        for (std::uint64_t rest = all; rest != 0; rest &= rest - 1) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(rest));
+            key[static_cast<std::size_t>(count++)] =
+                m_bitWeight[bit] * 2 + static_cast<std::int64_t>(leading >> bit & 1u);
+            m_bitWeight[bit] = 0;
+        }
+        bool same = false;
+        for (int a = 0; a < count; ++a) {
+            for (int b = a + 1; b < count; ++b) {
+                same |= key[static_cast<std::size_t>(a)] == key[static_cast<std::size_t>(b)];
+            }
+        }
+        return same;
     }
 
     // The letters of a joined mask in the order quickCountByBits gives them.

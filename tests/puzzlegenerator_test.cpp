@@ -104,6 +104,16 @@ TEST(PuzzleGenerator, FindsExactlyTheUniquePuzzlesOfTwoAddends) {
     EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), engineUniquePuzzles(smallList));
 }
 
+// Two letters of one weight can swap digits in any solution, so such a puzzle is never unique,
+// unless one of them leads a word and the other does not. Here b leads bassos and g stands
+// alone in agitate, both in the hundred thousands; the puzzles must still be found.
+TEST(PuzzleGenerator, LettersOfOneWeightOneOfThemLeading) {
+    const Words words = {"addenda", "agitate", "attempt", "bassos", "boosts", "camels", "cellar"};
+    const std::multiset<std::string> got = texts(generate(words, {}));
+    EXPECT_EQ(got.count("agitate bassos attempt"), 1u);
+    EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), engineUniquePuzzles(words));
+}
+
 // Sums as long as an addend two or more letters longer than the other: where that addend
 // stands alone the sum repeats it down to a column taking a carry, then has 0s over its 9s
 // (ch + hwwwh = lrrlc), which the generator checks on the letters before counting. Words
