@@ -520,10 +520,9 @@ private:
         return second;
     }
 
-    // With one letter a mask bit, the equation's letters are the bits of the joined mask in
-    // rising order: each word's weights go straight to their bit, with no search for the
-    // letter's place.
-    QuickCount quickCountByBits(const std::vector<int>& addends, int sum, std::uint64_t all) {
+    // Adds each letter's weight in the addition to its bit's place in m_bitWeight, which the
+    // caller sets back to 0; gives the bits of the letters that lead a word.
+    std::uint64_t weighByBits(const std::vector<int>& addends, int sum) {
         std::uint64_t leading = 0;
         const auto addWord = [&](const CompiledWord& word, std::int64_t sign) {
             for (int i = 0; i < word.letterCount; ++i) {
@@ -535,6 +534,14 @@ private:
             addWord(m_compiled[static_cast<std::size_t>(a)], 1);
         }
         addWord(m_compiled[static_cast<std::size_t>(sum)], -1);
+        return leading;
+    }
+
+    // With one letter a mask bit, the equation's letters are the bits of the joined mask in
+    // rising order: each word's weights go straight to their bit, with no search for the
+    // letter's place.
+    QuickCount quickCountByBits(const std::vector<int>& addends, int sum, std::uint64_t all) {
+        const std::uint64_t leading = weighByBits(addends, sum);
         LetterEquation equation;
         int count = 0;
         for (std::uint64_t rest = all; rest != 0; rest &= rest - 1) {
@@ -555,17 +562,7 @@ private:
     // solutions come in pairs and the puzzle is never unique: no count need ask. With one
     // letter a mask bit and every word short enough for its weights.
     bool hasSwappableLetters(const std::vector<int>& addends, int sum, std::uint64_t all) {
-        std::uint64_t leading = 0;
-        const auto addWord = [&](const CompiledWord& word, std::int64_t sign) {
-            for (int i = 0; i < word.letterCount; ++i) {
-                m_bitWeight[static_cast<std::size_t>(word.letter[i])] += sign * word.weight[i];
-            }
-            leading |= std::uint64_t{1} << word.lead;
-        };
-        for (int a : addends) {
-            addWord(m_compiled[static_cast<std::size_t>(a)], 1);
-        }
-        addWord(m_compiled[static_cast<std::size_t>(sum)], -1);
+        const std::uint64_t leading = weighByBits(addends, sum);
         // A letter's weight and whether it leads, in one key: weights stay far below 2^62.
         std::array<std::int64_t, maxLetters> key{};
         int count = 0;
