@@ -13,7 +13,8 @@ constexpr unsigned checkOnly = 1u << 10;       // the one option of such a level
 constexpr int maxLevels = maxPairColumns + maxLetters + 1;
 
 // One letter of a column and how often it counts there: +1 in an addend, -1 in the sum, +2
-// in both addends. A letter over itself in an addend and the sum counts 0 and is left out.
+// in both addends. A letter over itself in an addend and the sum counts 0: the blank stands
+// in its place.
 struct Term {
     std::int8_t letter;
     std::int8_t coef;
@@ -23,7 +24,6 @@ struct Term {
 // the carry out.
 struct Column {
     std::array<Term, 3> term;
-    int count;
 };
 
 // Which of a column's letters it keeps and with what weight, by how its letters repeat:
@@ -288,7 +288,6 @@ public:
             m_columnsOf[l] |= 1u << j;
             ++m_uses[l];
         }
-        column.count = shape.count;
         m_unknown[static_cast<std::size_t>(j)] = static_cast<std::int8_t>(shape.count);
     }
 

@@ -353,22 +353,25 @@ private:
         const int length = m_compiled[static_cast<std::size_t>(s)].chars;
         if (m_masksExact) {
             const std::uint64_t all = letters.mask | m_compiled[static_cast<std::size_t>(s)].mask;
-            if (length <= maxEquationPlaces && hasSwappableLetters(addends, s, all)) {
-                return;
-            }
-            if (addends.size() == 2) {
-                const QuickCount quick = pairCountByBits(addends[0], addends[1], s, all);
-                if (quick.solutions == 1) {
-                    const LetterUnion byBits = unionOfBits(all);
-                    confirm(addends, s, &byBits, &quick);
+            QuickCount quick;
+            if (length <= maxEquationPlaces) {
+                LetterEquation equation = equationByBits(addends, s, all);
+                if (hasSwappableLetters(equation)) {
+                    return;
                 }
-                return;
-            }
-            if (length > maxEquationPlaces) {
+                if (addends.size() == 2) {
+                    quick = pairCountByBits(addends[0], addends[1], s, all);
+                } else {
+                    equation.heaviestFirst = heaviestFirstFor(
+                        equation, secondLongestAddend(addends), static_cast<int>(addends.size()));
+                    quick = countUpToTwo(equation);
+                }
+            } else if (addends.size() == 2) {
+                quick = pairCountByBits(addends[0], addends[1], s, all);
+            } else {
                 confirm(addends, s, nullptr);
                 return;
             }
-            const QuickCount quick = quickCountByBits(addends, s, all);
             if (quick.solutions == 1) {
                 const LetterUnion byBits = unionOfBits(all);
                 confirm(addends, s, &byBits, &quick);
@@ -453,20 +456,16 @@ private:
     }
 
     QuickCount quickCount(const std::vector<int>& addends, int sum, const LetterUnion& letters) {
-        if (addends.size() == 2) {
-            return pairCount({addends[0], addends[1], sum}, [&](int l) {
-                return std::find(letters.letter.begin(), letters.letter.begin() + letters.count,
-                                 l) -
-                       letters.letter.begin();
-            });
-        }
-        LetterEquation equation;
-        equation.letterCount = letters.count;
         const auto local = [&](int l) {
             return static_cast<int>(
                 std::find(letters.letter.begin(), letters.letter.begin() + letters.count, l) -
                 letters.letter.begin());
         };
+        if (addends.size() == 2) {
+            return pairCount({addends[0], addends[1], sum}, local);
+        }
+        LetterEquation equation;
+        equation.letterCount = letters.count;
         const auto addWord = [&](const CompiledWord& word, std::int64_t sign) {
             for (int i = 0; i < word.letterCount; ++i) {
                 equation.weight[local(word.letter[i])] += sign * word.weight[i];
@@ -520,9 +519,10 @@ private:
         return second;
     }
 
-    // Adds each letter's weight in the addition to its bit's place in m_bitWeight, which the
-    // caller sets back to 0; gives the bits of the letters that lead a word.
-    std::uint64_t weighByBits(const std::vector<int>& addends, int sum) {
+    // With one letter a mask bit, the equation's letters are the bits of the joined mask in
+    // rising order: each word's weights go straight to their bit, with no search for the
+    // letter's place.
+    LetterEquation equationByBits(const std::vector<int>& addends, int sum, std::uint64_t all) {
         std::uint64_t leading = 0;
         const auto addWord = [&](const CompiledWord& word, std::int64_t sign) {
             for (int i = 0; i < word.letterCount; ++i) {
@@ -534,14 +534,6 @@ private:
             addWord(m_compiled[static_cast<std::size_t>(a)], 1);
         }
         addWord(m_compiled[static_cast<std::size_t>(sum)], -1);
-        return leading;
-    }
-
-    // With one letter a mask bit, the equation's letters are the bits of the joined mask in
-    // rising order: each word's weights go straight to their bit, with no search for the
-    // letter's place.
-    QuickCount quickCountByBits(const std::vector<int>& addends, int sum, std::uint64_t all) {
-        const std::uint64_t leading = weighByBits(addends, sum);
         LetterEquation equation;
         int count = 0;
         for (std::uint64_t rest = all; rest != 0; rest &= rest - 1) {
@@ -552,36 +544,30 @@ private:
             ++count;
         }
         equation.letterCount = count;
-        equation.heaviestFirst = heaviestFirstFor(equation, secondLongestAddend(addends),
-                                                  static_cast<int>(addends.size()));
-        return countUpToTwo(equation);
+        return equation;
     }
 
     // Whether two letters weigh the same in the addition and either both lead a word or
     // neither does. Their digits can then be swapped in any solution to give another, so the
-    // solutions come in pairs and the puzzle is never unique: no count need ask. With one
-    // letter a mask bit and every word short enough for its weights.
-    bool hasSwappableLetters(const std::vector<int>& addends, int sum, std::uint64_t all) {
-        const std::uint64_t leading = weighByBits(addends, sum);
+    // solutions come in pairs and the puzzle is never unique: no count need ask.
+    static bool hasSwappableLetters(const LetterEquation& equation) {
         // A letter's weight and whether it leads, in one key: weights stay far below 2^62.
         std::array<std::int64_t, maxLetters> key{};
-        int count = 0;
-        for (std::uint64_t rest = all; rest != 0; rest &= rest - 1) {
-            const auto bit = static_cast<std::size_t>(std::countr_zero(rest));
-            key[static_cast<std::size_t>(count++)] =
-                m_bitWeight[bit] * 2 + static_cast<std::int64_t>(leading >> bit & 1u);
-            m_bitWeight[bit] = 0;
+        for (int i = 0; i < equation.letterCount; ++i) {
+            key[static_cast<std::size_t>(i)] =
+                equation.weight[static_cast<std::size_t>(i)] * 2 +
+                static_cast<std::int64_t>(equation.leading[static_cast<std::size_t>(i)]);
         }
         bool same = false;
-        for (int a = 0; a < count; ++a) {
-            for (int b = a + 1; b < count; ++b) {
+        for (int a = 0; a < equation.letterCount; ++a) {
+            for (int b = a + 1; b < equation.letterCount; ++b) {
                 same |= key[static_cast<std::size_t>(a)] == key[static_cast<std::size_t>(b)];
             }
         }
         return same;
     }
 
-    // The letters of a joined mask in the order quickCountByBits gives them.
+    // The letters of a joined mask in the order equationByBits gives them.
     static LetterUnion unionOfBits(std::uint64_t all) {
         LetterUnion letters;
         letters.mask = all;
@@ -593,7 +579,7 @@ private:
 
     // Two addends are counted column by column (which also takes words too long for one
     // equation), each letter named by its mask bit: the count gives the digits in the order
-    // of the bits, as quickCountByBits numbers the letters.
+    // of the bits, as equationByBits numbers the letters.
     QuickCount pairCountByBits(int first, int second, int sum, std::uint64_t all) const {
         PairAddition addition;
         addition.letters = all;
