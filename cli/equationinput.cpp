@@ -83,8 +83,9 @@ bool convertLines(std::vector<std::string>& lines, InputFailure& failure) {
 
 } // namespace
 
-std::optional<std::vector<std::string>> readEquationFile(const std::string& path, bool utf8,
+std::optional<std::vector<std::string>> readEquationFile(const std::string& path, Encoding encoding,
                                                          InputFailure& failure) {
+    const bool utf8 = encoding == Encoding::Utf8;
     const bool fromStdin = path == "-";
     std::FILE* file = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
     if (file == nullptr) {

@@ -2,6 +2,8 @@
 // input, or from the -e arguments; always handed on as code page 932, as the engine reads.
 #pragma once
 
+#include "arguments.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -17,9 +19,9 @@ struct InputFailure {
 };
 
 // Reads a file ("-": standard input) to its end and splits it into lines (line feeds, with an
-// optional carriage return before each). utf8: the file is UTF-8 (a byte order mark is
-// skipped) and is converted; otherwise it is code page 932 and passes unchanged.
-std::optional<std::vector<std::string>> readEquationFile(const std::string& path, bool utf8,
+// optional carriage return before each). A UTF-8 file (a byte order mark is skipped) is
+// converted; a code page 932 file passes unchanged.
+std::optional<std::vector<std::string>> readEquationFile(const std::string& path, Encoding encoding,
                                                          InputFailure& failure);
 
 // The lines of the -e arguments: each argument one line, or several when it holds line feeds.

@@ -1,8 +1,10 @@
 // veltrum-cli: solves the addition cryptarithm of a problem file and prints the result report;
 // with -e or --equations, an equation puzzle; with generate, makes addition puzzles.
-#include "clirunner.h"
-#include "equationcommand.h"
-#include "generatecommand.h"
+#include "additionmode.h"
+#include "arguments.h"
+#include "equationmode.h"
+#include "equationoptions.h"
+#include "generatemode.h"
 
 #include "files/interruptcleanup.h"
 
@@ -18,10 +20,10 @@ int main(int argc, char** argv) {
         if (!arguments.empty() && arguments.front() == "generate") {
             return veltrum::cli::runGenerate(std::span(arguments).subspan(1));
         }
-        if (veltrum::cli::isEquationCommand(arguments)) {
+        if (veltrum::cli::asksForEquations(arguments)) {
             return veltrum::cli::runEquations(arguments);
         }
-        return veltrum::cli::runCli(arguments);
+        return veltrum::cli::runAddition(arguments);
     } catch (const std::exception& error) {
         // Whatever the text conversion or the system refused: a message and the failure
         // status, never an abort. An unfinished output file is undone by its writer as the

@@ -1,35 +1,7 @@
-#include "generatecommand.h"
-
-#include "streamedoutput.h"
-
-#include "codec/cp932utf8.h"
-#include "files/generatedproblem.h"
-#include "files/problemfile.h"
-#include "files/safewrite.h"
-#include "files/wordlist.h"
-
-#include <charconv>
-#include <cstdio>
-#include <cstring>
+#include "generateoptions.h"
 
 namespace veltrum::cli {
 namespace {
-
-constexpr int exitSuccess = 0;
-constexpr int exitFailure = 2;
-
-void sayError(std::string_view message) {
-    std::string line = "veltrum-cli generate: ";
-    line.append(message);
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
-template <typename T> bool parseNumber(std::string_view text, T& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end && !text.empty();
-}
 
 bool parseLengths(std::string_view text, GeneratorOptions& options) {
     const std::size_t dash = text.find('-');
@@ -84,64 +56,6 @@ bool parseShard(std::string_view text, GeneratorOptions& options) {
     return true;
 }
 
-// The problem file of a puzzle: the solution and the difficulty as annotations, then one
-// word a line.
-std::string problemFileOf(const GeneratedPuzzle& puzzle) {
-    const ProblemFileContent problem = generatedProblem(puzzle, "veltrum-cli generate");
-    return problemFileText(problem.annotationLines, problem.problemLines);
-}
-
-bool writeProblemFile(const std::string& path, const std::string& text, bool utf8) {
-    SafeWriter file;
-    if (!file.open(path, WriteMode::Overwrite)) {
-        sayError(path + ": cannot create the problem file (" + std::strerror(file.error()) + ")");
-        return false;
-    }
-    if (!file.write(utf8 ? decodeCp932(text) : text) || !file.commit()) {
-        sayError(path + ": cannot write the problem file (" + std::strerror(file.error()) + ")");
-        return false;
-    }
-    return true;
-}
-
-std::string problemFileName(const GenerateOptions& options, std::int64_t number) {
-    char name[64];
-    if (options.generator.shardCount > 1) {
-        std::snprintf(name, sizeof name, "/%d-%06lld.txt", options.generator.shardIndex,
-                      static_cast<long long>(number));
-    } else {
-        std::snprintf(name, sizeof name, "/%06lld.txt", static_cast<long long>(number));
-    }
-    return options.problemFolder + name;
-}
-
-std::optional<WordList> loadWords(const GenerateOptions& options) {
-    if (!options.builtInList) {
-        WordList list = loadWordFile(options.wordFile);
-        if (!list.ok()) {
-            sayError(options.wordFile + ": cannot read the word list");
-            return std::nullopt;
-        }
-        return list;
-    }
-    const std::string& name = *options.builtInList;
-    const BuiltInList which = name == "english" ? BuiltInList::English
-                              : name == "kana"  ? BuiltInList::Kana
-                                                : BuiltInList::Kanji;
-    WordList list = loadBuiltInList(which);
-    if (list.error == WordListError::Missing) {
-        sayError("the " + name + " word list " + list.path +
-                 " is not installed; install the Debian package " + list.package +
-                 " (sudo apt-get install " + list.package + ")");
-        return std::nullopt;
-    }
-    if (!list.ok()) {
-        sayError(list.path + ": cannot read the word list");
-        return std::nullopt;
-    }
-    return list;
-}
-
 } // namespace
 
 std::string_view generateUsageText() {
@@ -177,32 +91,23 @@ std::optional<GenerateOptions> parseGenerateArguments(std::span<const std::strin
                                                       std::string& error) {
     GenerateOptions options;
     bool haveWords = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string_view option = arguments[i];
-        std::string_view value;
-        bool inlineValue = false;
-        if (const std::size_t equals = option.find('=');
-            option.starts_with("--") && equals != std::string_view::npos) {
-            value = option.substr(equals + 1);
-            option = option.substr(0, equals);
-            inlineValue = true;
-        }
+    ArgumentReader reader(arguments);
+    while (!reader.atEnd()) {
+        const Argument argument = reader.next();
+        const std::string_view option = argument.name;
         if (option == "--help" || option == "-h") {
             options.help = true;
             return options;
         }
-        if (!inlineValue) {
-            if (i + 1 == arguments.size()) {
-                error = option.starts_with("--")
-                            ? "option " + std::string(option) + " needs a value"
-                            : "unexpected argument '" + std::string(option) + "'";
-                return std::nullopt;
-            }
-            value = arguments[++i];
+        // Every option of this mode takes a value.
+        const std::optional<std::string_view> given = reader.valueOf(argument);
+        if (!given) {
+            error = argument.isLongOption() ? needsValue(option) : unexpectedArgument(option);
+            return std::nullopt;
         }
-        const auto bad = [&](std::string_view what) {
-            error = "option " + std::string(option) + ": " + std::string(what) + ", not '" +
-                    std::string(value) + "'";
+        const std::string_view value = *given;
+        const auto bad = [&](std::string_view expected) {
+            error = badValue(option, expected, value);
             return std::nullopt;
         };
         GeneratorOptions& g = options.generator;
@@ -250,12 +155,13 @@ std::optional<GenerateOptions> parseGenerateArguments(std::span<const std::strin
         } else if (option == "--problem-files") {
             options.problemFolder = std::string(value);
         } else if (option == "--encoding") {
-            if (value != "cp932" && value != "utf-8") {
-                return bad("cp932 or utf-8");
+            const std::optional<Encoding> encoding = parseEncoding(value);
+            if (!encoding) {
+                return bad(encodingChoices);
             }
-            options.utf8 = value == "utf-8";
+            options.encoding = *encoding;
         } else {
-            error = "unknown option '" + std::string(option) + "'";
+            error = unknownOption(option);
             return std::nullopt;
         }
     }
@@ -268,51 +174,6 @@ std::optional<GenerateOptions> parseGenerateArguments(std::span<const std::strin
         options.generator.symbols = {list == "english", list == "kana", list == "kanji"};
     }
     return options;
-}
-
-int runGenerate(std::span<const std::string_view> arguments) {
-    std::string usageError;
-    const std::optional<GenerateOptions> options = parseGenerateArguments(arguments, usageError);
-    if (!options) {
-        sayError(usageError);
-        sayError("try 'veltrum-cli generate --help'");
-        return exitFailure;
-    }
-    if (options->help) {
-        const std::string_view usage = generateUsageText();
-        return std::fwrite(usage.data(), 1, usage.size(), stdout) == usage.size() &&
-                       std::fflush(stdout) == 0
-                   ? exitSuccess
-                   : exitFailure;
-    }
-    const std::optional<WordList> words = loadWords(*options);
-    if (!words) {
-        return exitFailure;
-    }
-
-    StreamedOutput output(options->utf8);
-    bool failed = false;
-    std::int64_t number = 0;
-    generatePuzzles(words->words, options->generator, [&](const GeneratedPuzzle& puzzle) {
-        ++number;
-        if (!options->problemFolder.empty() &&
-            !writeProblemFile(problemFileName(*options, number), problemFileOf(puzzle),
-                              options->utf8)) {
-            failed = true;
-            return false;
-        }
-        if (!output.write(puzzleText(puzzle) + '\t' + std::to_string(puzzle.difficulty) + '\n')) {
-            sayError("cannot write to standard output");
-            failed = true;
-            return false;
-        }
-        return true;
-    });
-    if (!output.finish() && !failed) {
-        sayError("cannot write to standard output");
-        failed = true;
-    }
-    return failed ? exitFailure : exitSuccess;
 }
 
 } // namespace veltrum::cli

@@ -1,5 +1,7 @@
-// veltrum-cli generate: finds puzzles with exactly one solution from a word list.
+// The command line of the generate mode: veltrum-cli generate (--words FILE | --list NAME) ...
 #pragma once
+
+#include "arguments.h"
 
 #include "solver/puzzlegenerator.h"
 
@@ -17,7 +19,7 @@ struct GenerateOptions {
                                             // --shard
     bool symbolsGiven = false;              // --symbols was given
     std::string problemFolder;              // --problem-files DIR, or empty
-    bool utf8 = false;                      // --encoding utf-8
+    Encoding encoding = Encoding::Cp932;    // --encoding: of the output and the problem files
     bool help = false;
 };
 
@@ -26,11 +28,5 @@ std::optional<GenerateOptions> parseGenerateArguments(std::span<const std::strin
                                                       std::string& error);
 
 std::string_view generateUsageText();
-
-// Runs "veltrum-cli generate" on the arguments after "generate": one puzzle a line on
-// standard output ("A B C", a tab, the difficulty), and with --problem-files one problem file
-// per puzzle. 0 when the run ended as asked (all found, or the number asked for), 2 for a
-// usage error, a missing word list, or a file that could not be written.
-int runGenerate(std::span<const std::string_view> arguments);
 
 } // namespace veltrum::cli

@@ -1,6 +1,8 @@
-#include "clirunner.h"
+#include "additionmode.h"
 
-#include "clioptions.h"
+#include "additionoptions.h"
+#include "arguments.h"
+#include "erroroutput.h"
 #include "terminalcharset.h"
 #include "utf8sink.h"
 
@@ -16,8 +18,6 @@
 #include "solver/messages.h"
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -26,73 +26,6 @@
 
 namespace veltrum::cli {
 namespace {
-
-constexpr std::string_view programName = "veltrum-cli";
-
-// Messages to standard error: "veltrum-cli: [subject: ]message".
-class ErrorOutput {
-public:
-    // The converter is opened first thing, so that a failure for want of memory can still be
-    // told in the terminal's encoding.
-    ErrorOutput() : m_cp932(terminalIsCp932()) {
-        if (!m_cp932) {
-            try {
-                m_decoder = std::make_unique<Cp932Decoder>();
-            } catch (const std::exception&) {
-                // Messages then go out in code page 932 as they are.
-            }
-        }
-    }
-
-    // A message in plain ASCII or UTF-8, the tool's own.
-    void say(std::string_view subject, std::string_view message) const {
-        std::string line(programName);
-        line += ": ";
-        if (!subject.empty()) {
-            line.append(subject);
-            line += ": ";
-        }
-        line.append(message);
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), stderr);
-    }
-    // A message of the program's own texts, in code page 932.
-    void sayCp932(std::string_view subject, std::string_view message) const {
-        say(subject, toTerminal(message));
-    }
-    // The same with the system's reason for a failed file operation after it, in the
-    // locale's own words.
-    void sayCp932(std::string_view subject, std::string_view message, int error) const {
-        std::string text = toTerminal(message);
-        if (error != 0) {
-            text += " (";
-            text += std::strerror(error);
-            text += ")";
-        }
-        say(subject, text);
-    }
-
-private:
-    std::string toTerminal(std::string_view cp932) const {
-        if (m_decoder) {
-            try {
-                return m_decoder->decode(cp932);
-            } catch (const std::exception&) {
-            }
-        }
-        return std::string(cp932);
-    }
-
-    bool m_cp932;
-    std::unique_ptr<Cp932Decoder> m_decoder;
-};
-
-std::string displayName(const std::string& path) {
-    if (path.empty()) {
-        return "\"\" (empty file name)";
-    }
-    return path == "-" ? std::string("(standard input)") : path;
-}
 
 // Says why a UTF-8 problem file could not be converted, naming its line.
 void reportFault(const std::string& name, const Utf8Fault& fault, const ErrorOutput& errors) {
@@ -120,7 +53,7 @@ void reportFault(const std::string& name, const Utf8Fault& fault, const ErrorOut
 
 // Loads the problem file as the load command does. Nothing after a failure, which has been
 // reported.
-std::optional<ProblemFileContent> loadProblem(const CliOptions& options,
+std::optional<ProblemFileContent> loadProblem(const AdditionOptions& options,
                                               const ErrorOutput& errors) {
     const std::string name = displayName(options.problemPath);
     const bool fromStdin = options.problemPath == "-";
@@ -155,7 +88,7 @@ std::optional<ProblemFileContent> loadProblem(const CliOptions& options,
 }
 
 // Writes the report as the save-result command does. False after a failure, reported.
-bool writeReportOutput(const CliOptions& options, const ReportMemos& memos,
+bool writeReportOutput(const AdditionOptions& options, const ReportMemos& memos,
                        const SolveResult& solved, const ErrorOutput& errors) {
     const OutputWriter write = [&](ByteSink& file) {
         if (options.encoding == Encoding::Utf8) {
@@ -182,7 +115,7 @@ bool writeReportOutput(const CliOptions& options, const ReportMemos& memos,
     return true;
 }
 
-int solveAndWrite(const CliOptions& options, const ErrorOutput& errors) {
+int solveAndWrite(const AdditionOptions& options, const ErrorOutput& errors) {
     const std::optional<ProblemFileContent> content = loadProblem(options, errors);
     if (!content) {
         return exitFailure;
@@ -206,20 +139,15 @@ int solveAndWrite(const CliOptions& options, const ErrorOutput& errors) {
 
 } // namespace
 
-int runCli(std::span<const std::string_view> arguments) {
+int runAddition(std::span<const std::string_view> arguments) {
     const ErrorOutput errors;
     std::string usageError;
-    const std::optional<CliOptions> options = parseArguments(arguments, usageError);
+    const std::optional<AdditionOptions> options = parseAdditionArguments(arguments, usageError);
     if (!options) {
-        errors.say({}, usageError);
-        errors.say({}, "try 'veltrum-cli --help'");
-        return exitFailure;
+        return errors.usageError(usageError, "veltrum-cli --help");
     }
     if (options->help) {
-        const std::string_view usage = usageText();
-        const bool printed = std::fwrite(usage.data(), 1, usage.size(), stdout) == usage.size() &&
-                             std::fflush(stdout) == 0;
-        return printed ? exitSuccess : exitFailure;
+        return printHelp(additionUsageText());
     }
 
     try {

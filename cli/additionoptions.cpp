@@ -1,8 +1,8 @@
-#include "clioptions.h"
+#include "additionoptions.h"
 
 namespace veltrum::cli {
 
-std::string_view usageText() {
+std::string_view additionUsageText() {
     return "Usage: veltrum-cli [-o REPORT | -a REPORT] [--encoding cp932|utf-8] PROBLEM_FILE\n"
            "\n"
            "Solves the addition cryptarithm in PROBLEM_FILE (a problem file; - reads standard\n"
@@ -38,75 +38,59 @@ std::string_view usageText() {
            "Addition puzzles from a word list: veltrum-cli generate --help.\n";
 }
 
-std::optional<CliOptions> parseArguments(std::span<const std::string_view> arguments,
-                                         std::string& error) {
-    CliOptions options;
+std::optional<AdditionOptions> parseAdditionArguments(std::span<const std::string_view> arguments,
+                                                      std::string& error) {
+    AdditionOptions options;
     bool havePath = false;
     bool optionsEnded = false;
     bool reportChosen = false;
-    const auto takeProblemPath = [&](std::string_view argument) {
-        if (havePath) {
-            error = "more than one problem file given";
-            return false;
-        }
-        options.problemPath = std::string(argument);
-        havePath = true;
-        return true;
-    };
-    const auto takeEncoding = [&](std::string_view value) {
-        if (value == "cp932") {
-            options.encoding = Encoding::Cp932;
-        } else if (value == "utf-8") {
-            options.encoding = Encoding::Utf8;
-        } else {
-            error = "unknown encoding '" + std::string(value) + "' (cp932 or utf-8)";
-            return false;
-        }
-        return true;
-    };
-
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
-            if (!takeProblemPath(argument)) {
+    ArgumentReader reader(arguments);
+    while (!reader.atEnd()) {
+        const Argument argument = reader.next();
+        if (optionsEnded || argument.text == "-" || !argument.text.starts_with('-')) {
+            if (havePath) {
+                error = "more than one problem file given";
                 return std::nullopt;
             }
-            continue;
-        }
-        if (argument == "--") {
+            options.problemPath = std::string(argument.text);
+            havePath = true;
+        } else if (argument.text == "--") {
             optionsEnded = true;
-        } else if (argument == "--help" || argument == "-h") {
+        } else if (argument.text == "--help" || argument.text == "-h") {
             options.help = true;
             return options;
-        } else if (argument == "-o" || argument == "-a") {
+        } else if (argument.text == "-o" || argument.text == "-a") {
             if (reportChosen) {
                 error = "only one of -o and -a, once";
                 return std::nullopt;
             }
-            if (i + 1 == arguments.size()) {
-                error = "option " + std::string(argument) + " needs a report file";
+            const std::optional<std::string_view> path = reader.valueOf(argument);
+            if (!path) {
+                error = needsValue(argument.text, "a report file");
                 return std::nullopt;
             }
-            options.reportPath = std::string(arguments[++i]);
+            options.reportPath = std::string(*path);
             // "-" is standard output, as for every tool, never a file of that name.
             options.target = options.reportPath == "-" ? ReportTarget::StandardOutput
-                             : argument == "-o"        ? ReportTarget::Overwrite
+                             : argument.text == "-o"   ? ReportTarget::Overwrite
                                                        : ReportTarget::Append;
             reportChosen = true;
-        } else if (argument == "--encoding") {
-            if (i + 1 == arguments.size()) {
-                error = "option --encoding needs cp932 or utf-8";
+        } else if (argument.name == "--encoding") {
+            const std::optional<std::string_view> value = reader.valueOf(argument);
+            if (!value) {
+                error = needsValue(argument.name, encodingChoices);
                 return std::nullopt;
             }
-            if (!takeEncoding(arguments[++i])) {
+            const std::optional<Encoding> encoding = parseEncoding(*value);
+            if (!encoding) {
+                error = "unknown encoding '" + std::string(*value) + "' (" +
+                        std::string(encodingChoices) + ")";
                 return std::nullopt;
             }
-        } else if (argument.starts_with("--encoding=")) {
-            if (!takeEncoding(argument.substr(std::string_view("--encoding=").size()))) {
-                return std::nullopt;
-            }
+            options.encoding = *encoding;
         } else {
-            error = "unknown option '" + std::string(argument) + "'";
+            // Only --encoding takes "=VALUE" here: "--help=x" is no option of this mode.
+            error = unknownOption(argument.text);
             return std::nullopt;
         }
     }

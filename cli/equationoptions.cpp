@@ -1,0 +1,140 @@
+#include "equationoptions.h"
+
+#include "equation/engine.h"
+
+namespace veltrum::cli {
+
+bool asksForEquations(std::span<const std::string_view> arguments) {
+    for (const std::string_view argument : arguments) {
+        if (argument == "--") {
+            return false;
+        }
+        if (argument == "-e" || argument == "--equations" || argument.starts_with("--equations=")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view equationUsageText() {
+    return "Usage: veltrum-cli -e EQUATION [-e EQUATION ...] [options]\n"
+           "       veltrum-cli --equations FILE [options]\n"
+           "\n"
+           "Solves an equation puzzle and prints every solution, one a line, in the order of\n"
+           "solutions, then an empty line and the number of solutions.\n"
+           "\n"
+           "  -e EQUATION           one line of the puzzle: an equation such as\n"
+           "                        'SEND + MORE = MONEY', or a row of a long multiplication;\n"
+           "                        give -e once per line (a line feed also starts a line)\n"
+           "  --equations FILE      read the puzzle's lines from FILE (- reads standard input);\n"
+           "                        blank lines and lines starting with # are skipped\n"
+           "  --allow-leading-zero  let a word start with 0 (and a one-character word be 0)\n"
+           "  --base N              solve in base N, 2 to 36 (default 10); digits above 9 are\n"
+           "                        printed as A to Z\n"
+           "  --limit N             stop after N solutions\n"
+           "  --count               print the number of solutions only\n"
+           "  --json                print one JSON object a line (UTF-8):\n"
+           "                        {\"solution\": 1, \"assignment\": {\"Ｓ\": 9, ...}}, the "
+           "symbols in\n"
+           "                        order of first appearance, then the hidden digits □1, □2 ...\n"
+           "  --encoding cp932      FILE and output in code page 932 (default)\n"
+           "  --encoding utf-8      FILE and output in UTF-8\n"
+           "  --help                show this help\n"
+           "\n"
+           "Operators: + - * / = ( ), their full-width forms, and × ÷ −; the usual precedence.\n"
+           "□, ？ and ? are hidden digits, each its own unknown. Division must be exact.\n"
+           "The text of -e is taken in the terminal's character set (UTF-8, or Shift_JIS when\n"
+           "the locale says so).\n"
+           "\n"
+           "Exit status: 0 when the search ran to its end or to the limit, whatever the number\n"
+           "of solutions; 2 for a usage error, a file that cannot be read, a puzzle that cannot\n"
+           "be solved as written (the message names the line and the column) or an output that\n"
+           "cannot be written.\n";
+}
+
+std::optional<EquationOptions> parseEquationArguments(std::span<const std::string_view> arguments,
+                                                      std::string& error) {
+    EquationOptions options;
+    // --help anywhere, even where a value would go: "veltrum-cli -e --help" is how the
+    // addition mode's help points here.
+    if (asksForHelp(arguments)) {
+        options.help = true;
+        return options;
+    }
+    ArgumentReader reader(arguments);
+    while (!reader.atEnd()) {
+        const Argument argument = reader.next();
+        if (argument.text == "--allow-leading-zero") {
+            options.allowLeadingZero = true;
+            continue;
+        }
+        if (argument.text == "--count") {
+            options.countOnly = true;
+            continue;
+        }
+        if (argument.text == "--json") {
+            options.json = true;
+            continue;
+        }
+        const std::string_view option = argument.name;
+        std::string_view value;
+        if (argument.attachedValue || option == "-e" || argument.isLongOption()) {
+            const std::optional<std::string_view> given = reader.valueOf(argument);
+            if (!given) {
+                error = needsValue(option);
+                return std::nullopt;
+            }
+            value = *given;
+        }
+        const auto bad = [&](std::string_view expected) {
+            error = badValue(option, expected, value);
+            return std::nullopt;
+        };
+        if (option == "-e") {
+            options.equations.emplace_back(value);
+        } else if (option == "--equations") {
+            if (options.file) {
+                error = "give one --equations file";
+                return std::nullopt;
+            }
+            options.file = std::string(value);
+        } else if (option == "--base") {
+            if (!parseNumber(value, options.base) || options.base < equation::minBase ||
+                options.base > equation::maxBase) {
+                return bad("a number from 2 to 36");
+            }
+        } else if (option == "--limit") {
+            if (!parseNumber(value, options.limit) || options.limit < 1) {
+                return bad("a number from 1");
+            }
+        } else if (option == "--encoding") {
+            const std::optional<Encoding> encoding = parseEncoding(value);
+            if (!encoding) {
+                return bad(encodingChoices);
+            }
+            options.encoding = *encoding;
+        } else if (option.starts_with("-")) {
+            error = unknownOption(option);
+            return std::nullopt;
+        } else {
+            error = unexpectedArgument(option) +
+                    " (an equation goes after -e, a file after --equations)";
+            return std::nullopt;
+        }
+    }
+    if (options.file && !options.equations.empty()) {
+        error = "give the puzzle either with -e or with --equations, not both";
+        return std::nullopt;
+    }
+    if (!options.file && options.equations.empty()) {
+        error = "no equation given (-e EQUATION or --equations FILE)";
+        return std::nullopt;
+    }
+    if (options.countOnly && options.json) {
+        error = "--count prints the number only; leave out --json";
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace veltrum::cli
