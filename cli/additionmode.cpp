@@ -15,7 +15,7 @@
 #include "files/solvestatus.h"
 #include "files/utf8problemfile.h"
 #include "solver/engine.h"
-#include "solver/messages.h"
+#include "text/messages.h"
 
 #include <cstdio>
 #include <new>

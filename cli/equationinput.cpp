@@ -2,7 +2,7 @@
 
 #include "codec/cp932utf8.h"
 #include "equation/engine.h"
-#include "solver/messages.h"
+#include "text/messages.h"
 
 #include <cerrno>
 #include <cstdio>

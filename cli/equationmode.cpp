@@ -9,7 +9,7 @@
 #include "codec/cp932utf8.h"
 #include "equation/engine.h"
 #include "equation/equationtext.h"
-#include "solver/messages.h"
+#include "text/messages.h"
 
 #include <charconv>
 #include <cstdio>

@@ -3,7 +3,7 @@
 
 #include "arguments.h"
 
-#include "solver/puzzlegenerator.h"
+#include "generator/puzzlegenerator.h"
 
 #include <optional>
 #include <span>

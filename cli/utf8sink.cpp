@@ -1,7 +1,7 @@
 #include "utf8sink.h"
 
 #include "codec/cp932utf8.h"
-#include "solver/cp932chars.h"
+#include "text/cp932chars.h"
 
 #include <utility>
 

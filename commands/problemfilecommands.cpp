@@ -5,7 +5,7 @@
 #include "files/outputfile.h"
 #include "files/problemfilemessages.h"
 #include "memolines.h"
-#include "solver/messages.h"
+#include "text/messages.h"
 
 #include <optional>
 #include <vector>

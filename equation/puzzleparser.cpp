@@ -3,7 +3,7 @@
 #include "equationtext.h"
 #include "puzzlemodel.h"
 
-#include "solver/cp932chars.h"
+#include "text/cp932chars.h"
 
 #include <algorithm>
 #include <map>

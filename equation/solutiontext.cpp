@@ -3,7 +3,7 @@
 #include "equationtext.h"
 #include "puzzlemodel.h"
 
-#include "solver/messages.h"
+#include "text/messages.h"
 
 #include <algorithm>
 #include <bit>

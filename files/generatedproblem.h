@@ -3,8 +3,8 @@
 // tool writes this as a problem file; the window puts it into its memos.
 #pragma once
 
+#include "generator/puzzlegenerator.h"
 #include "problemfile.h"
-#include "solver/puzzlegenerator.h"
 
 #include <string_view>
 

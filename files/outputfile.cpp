@@ -1,6 +1,6 @@
 #include "outputfile.h"
 
-#include "solver/messages.h"
+#include "text/messages.h"
 
 #include <cerrno>
 #include <new>

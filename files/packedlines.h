@@ -2,7 +2,7 @@
 // bytes a line, not a std::string each.
 #pragma once
 
-#include "solver/linesview.h"
+#include "text/linesview.h"
 
 #include <cstdint>
 #include <string>

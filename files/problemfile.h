@@ -9,7 +9,7 @@
 
 #include "packedlines.h"
 
-#include "solver/linesview.h"
+#include "text/linesview.h"
 
 #include <cstdio>
 #include <optional>

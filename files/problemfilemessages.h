@@ -2,7 +2,7 @@
 #pragma once
 
 #include "problemfile.h"
-#include "solver/messages.h"
+#include "text/messages.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "resultreport.h"
 
 #include "solutionlayout.h"
-#include "solver/messages.h"
+#include "text/messages.h"
 
 #include <algorithm>
 #include <array>

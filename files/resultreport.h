@@ -8,9 +8,9 @@
 #pragma once
 
 #include "bytesink.h"
-#include "solver/linesview.h"
 #include "solver/puzzlegrid.h"
 #include "solver/solutionlist.h"
+#include "text/linesview.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "solvestatus.h"
 
-#include "solver/messages.h"
+#include "text/messages.h"
 
 namespace veltrum {
 

@@ -2,8 +2,8 @@
 // every invariant the search relies on, one of the reader's verdicts, or a ConversionError.
 #include "fuzzinput.h"
 
-#include "solver/messages.h"
 #include "solver/puzzlereader.h"
+#include "text/messages.h"
 
 using namespace veltrum;
 

@@ -9,7 +9,7 @@
 #include "files/solutionlayout.h"
 #include "files/solvestatus.h"
 #include "solver/engine.h"
-#include "solver/messages.h"
+#include "text/messages.h"
 
 using namespace veltrum;
 

@@ -1,6 +1,6 @@
 #include "columnsearch.h"
 
-#include "equationsearch.h"
+#include "linearsearch.h"
 #include "suffixequation.h"
 
 #include <algorithm>
@@ -564,21 +564,22 @@ LetterMinima letterMinima(const PuzzleGrid& grid) {
 
 void searchSolutions(const PuzzleGrid& grid, std::span<const int> letterMinimum, SolutionSink& sink,
                      const SearchOptions& options, SearchStats& stats) {
-    // The equation search is far quicker on most real puzzles, and its solutions are sorted
+    // The linear search is far quicker on most real puzzles, and its solutions are sorted
     // into the column search's order. A puzzle that keeps it busy (typically one with very
     // many solutions, which the column search meets almost without a dead end) goes to the
     // column search, which streams its solutions in order as it finds them.
-    if (options.equationTrial > 0 && equationSearchApplies(grid)) {
+    if (options.linearTrial > 0 && linearSearchApplies(grid)) {
         const DecidingOrder order = decidingOrder(grid);
         std::vector<std::uint32_t> keys;
-        const EquationLimits limits{options.equationTrial, options.unorderedLimit, options.cancel};
-        switch (equationSearch(grid, letterMinimum, order, keys, limits, stats.nodes)) {
-        case EquationOutcome::Cancelled:
+        const LinearSearchLimits limits{options.linearTrial, options.unorderedLimit,
+                                        options.cancel};
+        switch (linearSearch(grid, letterMinimum, order, keys, limits, stats.nodes)) {
+        case LinearSearchOutcome::Cancelled:
             stats.cancelled = true;
             return;
-        case EquationOutcome::OverBudget:
+        case LinearSearchOutcome::OverBudget:
             break;
-        case EquationOutcome::Finished: {
+        case LinearSearchOutcome::Finished: {
             std::sort(keys.begin(), keys.end());
             std::array<int, maxLetters + 1> digits;
             digits.fill(-1);

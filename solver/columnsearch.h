@@ -12,7 +12,7 @@
 // addition is bounded as one equation, and once every letter is decided the remaining columns
 // are checked as plain arithmetic. None of this changes which solutions are found or their
 // order; it only skips branches that cannot succeed. Most real puzzles are first given to the
-// equation search (equationsearch.h), whose solutions are sorted into this order.
+// linear search (linearsearch.h), whose solutions are sorted into this order.
 #pragma once
 
 #include "puzzlegrid.h"
@@ -38,9 +38,9 @@ public:
 };
 
 struct SearchOptions {
-    // Assignments the equation search may make before the column search takes over; 0 uses
+    // Assignments the linear search may make before the column search takes over; 0 uses
     // the column search alone. Either way the solutions and their order are the same.
-    std::int64_t equationTrial = 200'000;
+    std::int64_t linearTrial = 200'000;
     // Polled every few thousand assignments; once true the search ends, as if the sink had
     // asked, and stats.cancelled is set.
     const std::atomic<bool>* cancel = nullptr;

@@ -22,7 +22,7 @@ bool isSet(const std::atomic<bool>* flag) {
 }
 
 SearchOptions searchOptions(const EngineOptions& options, std::int64_t unorderedLimit = 0) {
-    return SearchOptions{options.equationTrial, options.cancel,
+    return SearchOptions{options.linearTrial, options.cancel,
                          static_cast<std::size_t>(unorderedLimit)};
 }
 

@@ -16,10 +16,10 @@
 // an error box by throwing it on (`throw *result.conversionError`), as readPuzzle would have.
 #pragma once
 
-#include "linesview.h"
 #include "puzzlegrid.h"
 #include "puzzlereader.h"
 #include "solutionlist.h"
+#include "text/linesview.h"
 
 #include <atomic>
 #include <cstdint>
@@ -30,9 +30,9 @@
 namespace veltrum {
 
 struct EngineOptions {
-    // Assignments the equation search may make before the column search takes over; 0 uses
+    // Assignments the linear search may make before the column search takes over; 0 uses
     // the column search alone. Either way the solutions and their order are the same.
-    std::int64_t equationTrial = 200'000;
+    std::int64_t linearTrial = 200'000;
     // Polled while searching (every few thousand steps and at every solution); once it reads
     // true the call returns within milliseconds with `cancelled` set. Null: never cancelled.
     const std::atomic<bool>* cancel = nullptr;

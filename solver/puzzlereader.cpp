@@ -1,7 +1,7 @@
 #include "puzzlereader.h"
 
-#include "cp932chars.h"
-#include "messages.h"
+#include "text/cp932chars.h"
+#include "text/messages.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
 // Turns the lines of the problem memo into a PuzzleGrid.
 #pragma once
 
-#include "linesview.h"
 #include "puzzlegrid.h"
+#include "text/linesview.h"
 
 #include <stdexcept>
 #include <string>

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         KnownAnswer{"PlainZeroMayLead", {"0A B C"}, 32, {"01", "2", "3"}, {}, {}},
         KnownAnswer{"ShortSumDemandsZero", {"AB C D"}, 0, {}, {}, {}},
         KnownAnswer{"SumTakesFinalCarry", {"A B CD"}, 30, {"2", "8", "10"}, {}, {}},
-        // Weights too large for the equation search's 32-bit table of the lightest letters.
+        // Weights too large for the linear search's 32-bit table of the lightest letters.
         KnownAnswer{"OnlyHeavyLetters",
                     {"A0000000000", "B0000000000", "C0000000000"},
                     32,

@@ -1,4 +1,4 @@
-#include "solver/cp932chars.h"
+#include "text/cp932chars.h"
 
 #include "support/sjis.h"
 

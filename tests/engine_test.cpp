@@ -1,6 +1,6 @@
 #include "solver/engine.h"
 
-#include "solver/messages.h"
+#include "text/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(Engine, SolveCountAndStreamAgree) {
         {"SendMoreMoney", {"SEND MORE MONEY"}, 1},
         {"NoSolution", {"1 2 4"}, 0},
         {"TwoWordsOfTwo", {"AB CD EFG"}, 284},
-        {"LongerThanTheEquationTrial", {"ABCDEFGHIJ 0 ABCDEFGHIJ"}, 3265920},
+        {"LongerThanTheLinearTrial", {"ABCDEFGHIJ 0 ABCDEFGHIJ"}, 3265920},
     };
     for (const Case& c : cases) {
         const SolveResult solved = solvePuzzle(c.lines);
@@ -121,7 +121,7 @@ TEST(Engine, NodesVisitedAreRepeatableAndALimitSavesThem) {
     EXPECT_EQ(first.nodesVisited, again.nodesVisited);
     for (std::int64_t trial : {std::int64_t{0}, std::int64_t{200'000}}) {
         EngineOptions options;
-        options.equationTrial = trial;
+        options.linearTrial = trial;
         const CountResult whole = countSolutions(lines, 0, options);
         const CountResult one = countSolutions(lines, 1, options);
         EXPECT_EQ(one.count, 1);
@@ -136,7 +136,7 @@ TEST(Engine, CancelEndsEveryKindOfSearch) {
     EngineOptions options;
     options.cancel = &cancel;
     for (std::int64_t trial : {std::int64_t{0}, std::int64_t{200'000}}) {
-        options.equationTrial = trial;
+        options.linearTrial = trial;
         const CountResult many = countSolutions(Lines{"ABCDEFGHIJ 0 ABCDEFGHIJ"}, 0, options);
         EXPECT_TRUE(many.cancelled) << "trial " << trial;
         EXPECT_EQ(many.count, 0) << "trial " << trial;
@@ -151,7 +151,7 @@ TEST(Engine, CancelEndsEveryKindOfSearch) {
 
     std::atomic<bool> later{false};
     options.cancel = &later;
-    options.equationTrial = 0;
+    options.linearTrial = 0;
     const StreamResult streamed = forEachSolution(
         Lines{"ABCDEFGHIJ 0 ABCDEFGHIJ"},
         [&](const FoundSolution& found) {

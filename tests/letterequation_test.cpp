@@ -1,4 +1,4 @@
-#include "solver/letterequation.h"
+#include "generator/letterequation.h"
 
 #include "solver/engine.h"
 #include "support/randomadditions.h"

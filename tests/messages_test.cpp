@@ -1,4 +1,4 @@
-#include "solver/messages.h"
+#include "text/messages.h"
 
 #include "support/sjis.h"
 

@@ -1,7 +1,7 @@
-#include "solver/pairadditioncount.h"
+#include "generator/pairadditioncount.h"
 
+#include "generator/letterequation.h"
 #include "solver/engine.h"
-#include "solver/letterequation.h"
 #include "support/randomadditions.h"
 
 #include <gtest/gtest.h>

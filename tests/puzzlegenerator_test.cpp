@@ -1,8 +1,8 @@
-#include "solver/puzzlegenerator.h"
+#include "generator/puzzlegenerator.h"
 
-#include "solver/cp932chars.h"
 #include "solver/engine.h"
 #include "tests/support/sjis.h"
+#include "text/cp932chars.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "solver/puzzlereader.h"
 
-#include "solver/messages.h"
 #include "support/sjis.h"
+#include "text/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -45,7 +45,7 @@ TEST(SolutionList, PacksEveryAssignmentLosslessly) {
     }
 }
 
-// The equation search sorts its solutions by code: codes must ascend exactly as the digit
+// the linear search sorts its solutions by code: codes must ascend exactly as the digit
 // sequences do, at every length, ten digits (whose last is not stored) included.
 TEST(DigitCode, CodesAscendInTheOrderOfTheSequencesAndDecodeBack) {
     std::mt19937 random(11);

@@ -2,10 +2,10 @@
 
 #include "commands/solutionview.h"
 #include "commands/windowcommands.h"
-#include "solver/messages.h"
 #include "solver/puzzlereader.h"
 #include "support/fakewindow.h"
 #include "support/sjis.h"
+#include "text/messages.h"
 
 #include <gtest/gtest.h>
 

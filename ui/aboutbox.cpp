@@ -1,7 +1,7 @@
 #include "aboutbox.h"
 
 #include "fonts.h"
-#include "solver/messages.h"
+#include "text/messages.h"
 #include "uitext.h"
 
 #include <QFrame>

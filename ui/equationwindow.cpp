@@ -5,7 +5,7 @@
 #include "equationsearchrun.h"
 #include "equationsolutionmodel.h"
 #include "fonts.h"
-#include "solver/messages.h"
+#include "text/messages.h"
 #include "textconversion.h"
 #include "userdialogs.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "files/wordlist.h"
-#include "solver/puzzlegenerator.h"
+#include "generator/puzzlegenerator.h"
 
 #include <QObject>
 #include <QString>

@@ -7,8 +7,8 @@
 // difficulty, easiest first; a double-click hands the puzzle to the main window.
 #pragma once
 
+#include "generator/puzzlegenerator.h"
 #include "generatorrun.h"
-#include "solver/puzzlegenerator.h"
 
 #include <QWidget>
 

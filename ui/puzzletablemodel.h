@@ -3,7 +3,7 @@
 // them by value.
 #pragma once
 
-#include "solver/puzzlegenerator.h"
+#include "generator/puzzlegenerator.h"
 
 #include <QAbstractTableModel>
 

@@ -3,10 +3,10 @@
 
 #include "commands/problemfilecommands.h"
 
-#include "solver/messages.h"
 #include "tempfolder.h"
 #include "tests/support/fakewindow.h"
 #include "tests/support/sjis.h"
+#include "text/messages.h"
 
 #include <gtest/gtest.h>
 

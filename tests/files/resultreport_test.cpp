@@ -2,11 +2,11 @@
 
 #include "commands/reportcommand.h"
 #include "commands/solvecommand.h"
-#include "solver/messages.h"
 #include "tempfolder.h"
 #include "tests/support/fakewindow.h"
 #include "tests/support/reporttext.h"
 #include "tests/support/sjis.h"
+#include "text/messages.h"
 
 #include <gtest/gtest.h>
 

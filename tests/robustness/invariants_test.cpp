@@ -5,10 +5,10 @@
 #include "commands/solvecommand.h"
 #include "commands/windowcommands.h"
 #include "solver/engine.h"
-#include "solver/messages.h"
 #include "solver/puzzlereader.h"
 #include "support/fakewindow.h"
 #include "support/sjis.h"
+#include "text/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 #include "commands/windowcommands.h"
 #include "files/problemfile.h"
 #include "files/resultreport.h"
-#include "solver/messages.h"
 #include "support/fakewindow.h"
 #include "support/sjis.h"
+#include "text/messages.h"
 
 #include <gtest/gtest.h>
 

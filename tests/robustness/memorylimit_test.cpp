@@ -5,10 +5,10 @@
 #include "childprocess.h"
 #include "commands/solvecommand.h"
 #include "commands/windowcommands.h"
-#include "solver/messages.h"
 #include "support/fakewindow.h"
 #include "support/sanitizer.h"
 #include "support/sjis.h"
+#include "text/messages.h"
 
 #include <gtest/gtest.h>
 

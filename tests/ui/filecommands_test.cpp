@@ -2,8 +2,8 @@
 // reaches the memos and the files, the messages, and what the commands leave alone.
 #include "files/resultreport.h"
 #include "formdriver.h"
-#include "solver/messages.h"
 #include "tests/support/sjis.h"
+#include "text/messages.h"
 #include "ui/textconversion.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // missing list names its package; stop ends a long run.
 #include "files/generatedproblem.h"
 #include "formdriver.h"
-#include "solver/puzzlegenerator.h"
+#include "generator/puzzlegenerator.h"
 #include "ui/generatorwindow.h"
 
 #include <QAbstractItemModel>

@@ -1,10 +1,10 @@
 #include "puzzlegenerator.h"
 
-#include "cp932chars.h"
-#include "engine.h"
 #include "letterequation.h"
 #include "pairadditioncount.h"
-#include "solutionlist.h"
+#include "solver/engine.h"
+#include "solver/solutionlist.h"
+#include "text/cp932chars.h"
 
 #include <algorithm>
 #include <array>

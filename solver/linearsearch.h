@@ -1,5 +1,6 @@
-// A second way to find the solutions of a puzzle: the whole addition as one linear equation
-// over the letters' digits, searched letter by letter from the heaviest weight down.
+// The linear search: a second way to find the solutions of an addition, which takes the whole
+// addition as one linear equation over the letters' digits and tries the letters one by one
+// from the heaviest weight down.
 //
 // Its order of solutions is not the column search's, so it hands back each solution's rank in
 // the column order (see orderKey), and the caller sorts. It pays off on puzzles whose units
@@ -30,15 +31,15 @@ std::uint32_t orderKey(std::span<const int> letterDigit, const DecidingOrder& or
 void digitsFromOrderKey(std::uint32_t key, const DecidingOrder& order, std::span<int> letterDigit);
 
 // Whether the equation of this grid fits the search's 64-bit arithmetic.
-bool equationSearchApplies(const PuzzleGrid& grid);
+bool linearSearchApplies(const PuzzleGrid& grid);
 
-struct EquationLimits {
+struct LinearSearchLimits {
     std::int64_t nodeBudget = 0;               // assignments it may make before giving up
     std::size_t keyLimit = 0;                  // stop once this many keys are found; 0 = all
     const std::atomic<bool>* cancel = nullptr; // polled every few thousand assignments
 };
 
-enum class EquationOutcome {
+enum class LinearSearchOutcome {
     Finished,   // every solution's key is in keys, or keyLimit of them
     OverBudget, // gave up after nodeBudget assignments; keys holds an arbitrary part
     Cancelled,
@@ -46,8 +47,8 @@ enum class EquationOutcome {
 
 // Appends the order key of every solution to keys, unsorted. Adds the assignments it made
 // to nodes.
-EquationOutcome equationSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
-                               const DecidingOrder& order, std::vector<std::uint32_t>& keys,
-                               const EquationLimits& limits, std::int64_t& nodes);
+LinearSearchOutcome linearSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
+                                 const DecidingOrder& order, std::vector<std::uint32_t>& keys,
+                                 const LinearSearchLimits& limits, std::int64_t& nodes);
 
 } // namespace veltrum

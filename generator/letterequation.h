@@ -12,7 +12,7 @@
 // the letter before it.
 #pragma once
 
-#include "puzzlegrid.h"
+#include "solver/puzzlegrid.h"
 
 #include <array>
 #include <cstdint>

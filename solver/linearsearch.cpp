@@ -1,4 +1,4 @@
-#include "equationsearch.h"
+#include "linearsearch.h"
 
 #include "digitcode.h"
 #include "poweroftendivisor.h"
@@ -69,11 +69,11 @@ constexpr std::size_t maxTailSums = [] {
     return most;
 }();
 
-class EquationSearch {
+class LinearSearch {
 public:
-    EquationSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
-                   const DecidingOrder& order, std::vector<std::uint32_t>& keys,
-                   const EquationLimits& limits)
+    LinearSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
+                 const DecidingOrder& order, std::vector<std::uint32_t>& keys,
+                 const LinearSearchLimits& limits)
         : m_order(order), m_keys(keys), m_limits(limits) {
         // The whole addition: the addend rows minus the sum row, plain digits folded in.
         SuffixEquation<std::int64_t> equation;
@@ -128,9 +128,9 @@ public:
         chooseTail();
     }
 
-    EquationOutcome run() {
+    LinearSearchOutcome run() {
         if (!m_modulus[0].divides(m_constant)) {
-            return EquationOutcome::Finished;
+            return LinearSearchOutcome::Finished;
         }
         // Before a tail of several letters, the bound on distinct digits is not worth its
         // cost: the tail's exact check ends nearly every branch that the bound would, a few
@@ -181,12 +181,12 @@ private:
             // the puzzle to the column search, which streams them in order, having lost no
             // more than the budget's few milliseconds.
             if (++m_nodes > m_limits.nodeBudget) {
-                m_outcome = EquationOutcome::OverBudget;
+                m_outcome = LinearSearchOutcome::OverBudget;
                 return false;
             }
             if ((m_nodes & cancelPollMask) == 0 && m_limits.cancel != nullptr &&
                 m_limits.cancel->load(std::memory_order_relaxed)) {
-                m_outcome = EquationOutcome::Cancelled;
+                m_outcome = LinearSearchOutcome::Cancelled;
                 return false;
             }
             // The divisibility cut: every later weight is a multiple of `modulus`, so the
@@ -345,9 +345,9 @@ private:
 
     const DecidingOrder& m_order;
     std::vector<std::uint32_t>& m_keys;
-    const EquationLimits& m_limits;
-    std::int64_t m_nodes = 0;                              // assignments made so far
-    EquationOutcome m_outcome = EquationOutcome::Finished; // why step() returned false
+    const LinearSearchLimits& m_limits;
+    std::int64_t m_nodes = 0;                                      // assignments made so far
+    LinearSearchOutcome m_outcome = LinearSearchOutcome::Finished; // why step() returned false
     std::int64_t m_constant = 0;
     int m_count = 0;
     // Per search position i (letters by falling weight): the letter, its weight and minimum.
@@ -408,15 +408,15 @@ void digitsFromOrderKey(std::uint32_t key, const DecidingOrder& order, std::span
     });
 }
 
-bool equationSearchApplies(const PuzzleGrid& grid) {
+bool linearSearchApplies(const PuzzleGrid& grid) {
     return grid.columnCount <= maxInt64EquationColumns;
 }
 
-EquationOutcome equationSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
-                               const DecidingOrder& order, std::vector<std::uint32_t>& keys,
-                               const EquationLimits& limits, std::int64_t& nodes) {
-    EquationSearch search(grid, letterMinimum, order, keys, limits);
-    const EquationOutcome outcome = search.run();
+LinearSearchOutcome linearSearch(const PuzzleGrid& grid, std::span<const int> letterMinimum,
+                                 const DecidingOrder& order, std::vector<std::uint32_t>& keys,
+                                 const LinearSearchLimits& limits, std::int64_t& nodes) {
+    LinearSearch search(grid, letterMinimum, order, keys, limits);
+    const LinearSearchOutcome outcome = search.run();
     nodes += search.nodes();
     return outcome;
 }

@@ -1,6 +1,6 @@
 #include "letterequation.h"
 
-#include "poweroftendivisor.h"
+#include "solver/poweroftendivisor.h"
 
 #include <algorithm>
 #include <bit>
