@@ -7,7 +7,9 @@
 #include "memolines.h"
 #include "text/messages.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 namespace veltrum {
@@ -55,17 +57,20 @@ std::string memoText(LinesView lines) {
 
 } // namespace
 
-bool showProblemFile(const ProblemFileContent& content, WindowOperations& window) {
+bool showProblemFile(const ProblemFileContent& content, SolverState& state,
+                     WindowOperations& window) {
+    // Half a file in the memos would stand for the whole, and what was typed would be gone.
+    if (content.error != ProblemFileError::None) {
+        window.showMessage(std::string(problemFileErrorMessage(content)));
+        return false;
+    }
     for (Memo memo :
          {Memo::Memo1, Memo::Memo2, Memo::Memo3, Memo::Memo4, Memo::Memo5, Memo::Memo6}) {
         window.setMemoText(memo, {});
     }
     window.setMemoText(Memo::Memo1, memoText(content.problemLines));
     window.setMemoText(Memo::Memo5, memoText(content.annotationLines));
-    if (content.error != ProblemFileError::None) {
-        window.showMessage(std::string(problemFileErrorMessage(content)));
-        return false;
-    }
+    state.solutions.releaseSolutions();
     window.scrollMemoToTop(Memo::Memo5);
     window.scrollMemoToTop(Memo::Memo1);
     applyButtonStates(window, ButtonSituation::Loaded);
@@ -73,7 +78,7 @@ bool showProblemFile(const ProblemFileContent& content, WindowOperations& window
     return true;
 }
 
-bool Button8Click(WindowOperations& window) {
+bool Button8Click(SolverState& state, WindowOperations& window) {
     const std::optional<std::string> path = window.runFileDialog(FileDialog::OpenDialog1);
     if (!path) {
         return true;
@@ -84,7 +89,7 @@ bool Button8Click(WindowOperations& window) {
         return false;
     }
     const ProblemFileContent content = readProblemFile(file.get());
-    if (!showProblemFile(content, window)) {
+    if (!showProblemFile(content, state, window)) {
         return false;
     }
     if (!content.undecodableLines.empty()) {
@@ -112,6 +117,9 @@ bool Button9Click(WindowOperations& window) {
                            std::string(text::bytesLimitTail));
         return false;
     }
+    if (!mayReplace(window, *path)) {
+        return true;
+    }
     const std::optional<OutputFailure> failure = writeOutputFile(
         *path, WriteMode::Overwrite, [&text](ByteSink& file) { return file.write(text); });
     if (failure) {
@@ -119,6 +127,16 @@ bool Button9Click(WindowOperations& window) {
         return false;
     }
     return true;
+}
+
+bool mayReplace(WindowOperations& window, const std::string& path) {
+    // A name that cannot be looked at (no such folder, no permission) fails when opened.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) {
+        return true;
+    }
+    return window.ask(Question::ReplaceFile, path);
 }
 
 } // namespace veltrum

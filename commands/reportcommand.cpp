@@ -3,6 +3,7 @@
 #include "files/outputfile.h"
 #include "files/resultreport.h"
 #include "memolines.h"
+#include "problemfilecommands.h"
 
 #include <vector>
 
@@ -17,8 +18,16 @@ bool writeReport(const SolverState& state, const WindowOperations& window, ByteS
 
 bool Button10Click(const SolverState& state, WindowOperations& window) {
     const WriteMode mode = window.selectedOutputMode();
+    // The report shows the memos as they are over the solutions of what was solved.
+    if (readMemoLines(window, Memo::Memo1) != state.solvedProblem &&
+        !window.ask(Question::ReportEditedProblem)) {
+        return true;
+    }
     const std::optional<std::string> path = window.runFileDialog(FileDialog::SaveDialog1);
     if (!path) {
+        return true;
+    }
+    if (mode == WriteMode::Overwrite && !mayReplace(window, *path)) {
         return true;
     }
     const std::optional<OutputFailure> failure = writeOutputFile(

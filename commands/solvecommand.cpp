@@ -17,6 +17,7 @@ void resetSolver(SolverState& state, WindowOperations& window) {
     }
     state.solutions.releaseSolutions();
     state.grid.clearGrid();
+    state.solvedProblem.clear();
 }
 
 void Button1Click(SolverState& state, WindowOperations& window) {
@@ -26,7 +27,8 @@ void Button1Click(SolverState& state, WindowOperations& window) {
     state.outOfMemory = false;
     std::vector<std::string> status;
     try {
-        SolveResult solved = solvePuzzle(readMemoLines(window, Memo::Memo1));
+        state.solvedProblem = readMemoLines(window, Memo::Memo1);
+        SolveResult solved = solvePuzzle(state.solvedProblem);
         // The status reads the solution count: take it before the list moves out.
         status = solveStatusLines(solved);
         state.grid = std::move(solved.grid);

@@ -34,6 +34,11 @@ enum class Button {
     Button10 // 結果保存: save result
 };
 enum class FileDialog { OpenDialog1, SaveDialog1 };
+// The yes-or-no questions a command may put before it goes on; the window words them.
+enum class Question {
+    ReplaceFile,        // a file of the chosen name exists: write over it?
+    ReportEditedProblem // 問題 no longer holds what was solved: save the last solve's report?
+};
 
 class WindowOperations {
 public:
@@ -60,6 +65,9 @@ public:
 
     // A modal message box with an OK button; the text is code page 932.
     virtual void showMessage(const std::string& text) = 0;
+    // Asks modally; true only for yes, which is never the default answer. `path` (in the file
+    // system's encoding) names the file a ReplaceFile question is about.
+    virtual bool ask(Question question, const std::string& path = {}) = 0;
 
     virtual void closeWindow() = 0;
 };

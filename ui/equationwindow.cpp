@@ -7,12 +7,14 @@
 #include "fonts.h"
 #include "text/messages.h"
 #include "textconversion.h"
+#include "uitext.h"
 #include "userdialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -350,6 +352,11 @@ void EquationWindow::saveSolutions() {
     }
     const std::optional<QString> path = m_dialogs.chooseFile(this, FileDialog::SaveDialog1);
     if (!path) {
+        return;
+    }
+    const QFileInfo chosen(*path);
+    if (chosen.exists() && !chosen.isDir() &&
+        !m_dialogs.askYesNo(this, uitext::replaceFileQuestion(chosen.fileName()))) {
         return;
     }
     const auto encoding = static_cast<TextEncoding>(m_encoding->currentData().toInt());

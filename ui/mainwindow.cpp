@@ -307,7 +307,7 @@ void TForm1::showGeneratorWindow() {
 }
 
 void TForm1::takeGeneratedPuzzle(const GeneratedPuzzle& puzzle) {
-    guarded([&] { showProblemFile(generatedProblem(puzzle, "Veltrum"), *this); });
+    guarded([&] { showProblemFile(generatedProblem(puzzle, "Veltrum"), m_state, *this); });
     raise();
     activateWindow();
 }
@@ -416,7 +416,7 @@ void TForm1::Button7Click() {
 }
 
 void TForm1::Button8Click() {
-    busy([this] { veltrum::Button8Click(*this); });
+    busy([this] { veltrum::Button8Click(m_state, *this); });
 }
 
 void TForm1::Button9Click() {

@@ -61,6 +61,7 @@ public:
     WriteMode selectedOutputMode() const override;
     std::optional<std::string> runFileDialog(FileDialog dialog) override;
     void showMessage(const std::string& text) override;
+    bool ask(Question question, const std::string& path) override;
     void closeWindow() override;
 
 private:

@@ -5,9 +5,11 @@
 #include "busycommand.h"
 #include "memoedit.h"
 #include "textconversion.h"
+#include "uitext.h"
 #include "userdialogs.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -65,6 +67,16 @@ std::optional<std::string> TForm1::runFileDialog(FileDialog dialog) {
 void TForm1::showMessage(const std::string& text) {
     const UserTurn turn;
     m_dialogs->showMessage(this, fromCp932(text));
+}
+
+bool TForm1::ask(Question question, const std::string& path) {
+    const UserTurn turn;
+    const QString text =
+        question == Question::ReplaceFile
+            ? uitext::replaceFileQuestion(
+                  QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName())
+            : uitext::reportEditedProblemQuestion();
+    return m_dialogs->askYesNo(this, text);
 }
 
 void TForm1::closeWindow() {

@@ -24,6 +24,18 @@ inline QString helpMissing(const QString& path) {
     return QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(path);
 }
 
+// Before writing over the file named %1 (its name without the folder).
+inline QString replaceFileQuestion(const QString& fileName) {
+    return QStringLiteral("「%1」はすでにあります。\n置き換えますか？").arg(fileName);
+}
+
+// Before saving the report of a solve whose problem has been edited since.
+inline QString reportEditedProblemQuestion() {
+    return QStringLiteral("問題が、最後に解いた後で書き換えられています。\n"
+                          "結果には書き換える前の問題の解が入ります。\n"
+                          "このまま結果を保存しますか？");
+}
+
 // The maker's notice in the about box.
 inline QString copyright() {
     return QStringLiteral("Copyright (C) 2026 Veltrum developers");

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 
 namespace veltrum {
@@ -16,8 +17,9 @@ const QString lastFolderKey = QStringLiteral("FileDialogs/LastFolder");
 } // namespace
 
 std::optional<QString> SystemDialogs::chooseFile(QWidget* parent, FileDialog dialog) {
-    // No title, filter or default extension: the name is used exactly as chosen, and saving
-    // over an existing file asks nothing.
+    // No title, filter or default extension: the name is used exactly as chosen. The dialog
+    // asks nothing about an existing file: the command asks, and only when it would replace it
+    // (an appended report asks nothing).
     const QString folder = startFolder();
     const QString path = dialog == FileDialog::OpenDialog1
                              ? QFileDialog::getOpenFileName(parent, {}, folder)
@@ -46,6 +48,17 @@ void SystemDialogs::rememberFolderOf(const QString& chosenFile) {
 void SystemDialogs::showMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+bool SystemDialogs::askYesNo(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, applicationTitle(), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    // Worded here, so that the answers read in Japanese even without Qt's translations.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void SystemDialogs::showError(QWidget* parent, const QString& text) {

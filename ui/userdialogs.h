@@ -22,6 +22,9 @@ public:
     virtual std::optional<QString> chooseFile(QWidget* parent, FileDialog dialog) = 0;
     // A message with an OK button.
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    // A question with はい and いいえ, いいえ the default (Enter and Escape take it); true
+    // for はい.
+    virtual bool askYesNo(QWidget* parent, const QString& question) = 0;
     // The application's error box: an error icon, the message and OK.
     virtual void showError(QWidget* parent, const QString& text) = 0;
 };
@@ -33,6 +36,7 @@ class SystemDialogs : public UserDialogs {
 public:
     std::optional<QString> chooseFile(QWidget* parent, FileDialog dialog) override;
     void showMessage(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& question) override;
     void showError(QWidget* parent, const QString& text) override;
 
     // Where the next file dialog opens.

@@ -40,7 +40,7 @@ void saveWindowReport(const std::string& problemPath, const std::string& reportP
     SolverState state;
     FormCreate(state, window);
     window.dialogAnswers = {problemPath, reportPath};
-    ASSERT_TRUE(Button8Click(window));
+    ASSERT_TRUE(Button8Click(state, window));
     Button1Click(state, window);
     window.selectOutputMode(WriteMode::Overwrite);
     ASSERT_TRUE(Button10Click(state, window));

@@ -2,6 +2,8 @@
 #include "files/utf8problemfile.h"
 
 #include "commands/problemfilecommands.h"
+#include "commands/solutionview.h"
+#include "commands/solvecommand.h"
 
 #include "tempfolder.h"
 #include "tests/support/fakewindow.h"
@@ -257,6 +259,7 @@ TEST(ProblemFile, TextHasOneCommentBlockOnlyWithAnnotations) {
 class ProblemFileCommand : public ::testing::Test {
 protected:
     FakeWindow window;
+    SolverState state;
     TempFolder folder;
 };
 
@@ -268,7 +271,7 @@ TEST_F(ProblemFileCommand, LoadThenSaveGathersAnnotationsInOneBlock) {
     window.buttons.fill(true);
 
     window.dialogAnswers = {file};
-    EXPECT_TRUE(Button8Click(window));
+    EXPECT_TRUE(Button8Click(state, window));
     EXPECT_EQ(window.memoLines(Memo::Memo1), (Lines{"TO", "GO", "OUT"}));
     EXPECT_EQ(window.memoLines(Memo::Memo5), (Lines{"#one", "", "note", "#two"}));
     EXPECT_TRUE(window.memoLines(Memo::Memo2).empty());
@@ -293,7 +296,7 @@ TEST_F(ProblemFileCommand, LoadNamesTheLinesThatDoNotDecode) {
     const std::string file = folder.path("problem.txt");
     writeBytes(file, "#\x85\n\xFD\x40\nTO\nGO\nOUT\x82\n");
     window.dialogAnswers = {file};
-    EXPECT_TRUE(Button8Click(window));
+    EXPECT_TRUE(Button8Click(state, window));
     EXPECT_EQ(window.memoLines(Memo::Memo1), (Lines{"\xFD\x40", "TO", "GO", "OUT\x82"}));
     EXPECT_EQ(window.messages,
               Lines{sjis(
@@ -303,7 +306,7 @@ TEST_F(ProblemFileCommand, LoadNamesTheLinesThatDoNotDecode) {
 
 TEST_F(ProblemFileCommand, CancelledDialogsChangeNothing) {
     window.memoLines(Memo::Memo1) = {"TO"};
-    EXPECT_TRUE(Button8Click(window));
+    EXPECT_TRUE(Button8Click(state, window));
     EXPECT_TRUE(Button9Click(window));
     EXPECT_EQ(window.memoLines(Memo::Memo1), (Lines{"TO"}));
     EXPECT_TRUE(window.messages.empty());
@@ -315,23 +318,38 @@ struct LoadFailure {
     std::string content; // written to the file; "" with a missing file or a folder
     enum { File, Missing, Folder } kind;
     std::string message;
-    Lines problemKept;
 };
 
-TEST_F(ProblemFileCommand, LoadFailuresKeepWhatWasReadAndSkipTheEnding) {
+// A load that cannot read its file whole says why and changes nothing: what was typed stays,
+// and so does the last solve with its report.
+TEST_F(ProblemFileCommand, RefusedLoadsChangeNothing) {
     const LoadFailure failures[] = {
-        {"missing", "", LoadFailure::Missing, std::string(text::cannotOpenInput), {"untouched"}},
-        {"folder", "", LoadFailure::Folder, std::string(text::cannotReadInput), {}},
-        {"long line",
-         "TO\nGO\n" + line127 + "\nOUT\n",
+        {"missing", "", LoadFailure::Missing, std::string(text::cannotOpenInput)},
+        {"folder", "", LoadFailure::Folder, std::string(text::cannotReadInput)},
+        {"long line", "TO\nGO\n" + line127 + "\nOUT\n", LoadFailure::File,
+         text::withLineNumber(text::inputLineTooLong, 3)},
+        {"too large",
+         [] {
+             std::string lines;
+             while (lines.size() <= maxProblemFileBytes) {
+                 lines += "SEND\n";
+             }
+             return lines;
+         }(),
          LoadFailure::File,
-         text::withLineNumber(text::inputLineTooLong, 3),
-         {"TO", "GO"}},
+         std::string(text::inputTooLarge) + " (1048576" + std::string(text::bytesLimitTail)},
     };
     for (const LoadFailure& failure : failures) {
         SCOPED_TRACE(failure.name);
         FakeWindow window;
-        window.memoLines(Memo::Memo1) = {"untouched"};
+        SolverState state;
+        window.memoLines(Memo::Memo1) = {"A A B"};
+        Button1Click(state, window);
+        window.memoLines(Memo::Memo5) = {"note"};
+        const auto memosBefore = window.memos;
+        const std::string buttonsBefore = window.buttonStates();
+        window.buttonLog.clear();
+
         std::string path = folder.path(failure.name);
         if (failure.kind == LoadFailure::File) {
             writeBytes(path, failure.content);
@@ -339,13 +357,34 @@ TEST_F(ProblemFileCommand, LoadFailuresKeepWhatWasReadAndSkipTheEnding) {
             path = folder.path("");
         }
         window.dialogAnswers = {path};
-        EXPECT_FALSE(Button8Click(window));
+        EXPECT_FALSE(Button8Click(state, window));
         EXPECT_EQ(window.messages, Lines{failure.message});
-        EXPECT_EQ(window.memoLines(Memo::Memo1), failure.problemKept);
+        EXPECT_EQ(window.memos, memosBefore);
+        EXPECT_EQ(window.buttonStates(), buttonsBefore);
+        EXPECT_TRUE(window.buttonLog.empty());
         EXPECT_TRUE(window.scrolledToTop.empty());
         EXPECT_FALSE(window.focused.has_value());
-        EXPECT_TRUE(window.buttonLog.empty());
+        EXPECT_EQ(state.solutions.size(), 4u);
     }
+}
+
+// A load replaces the problem: the last solve's solutions go with it, as on clear, so that no
+// navigation shows them beside the new problem.
+TEST_F(ProblemFileCommand, LoadReleasesTheLastSolvesSolutions) {
+    window.memoLines(Memo::Memo1) = {"A A B"};
+    Button1Click(state, window);
+    ASSERT_EQ(state.solutions.size(), 4u);
+    const std::string file = folder.path("problem.txt");
+    writeBytes(file, "SEND\nMORE\nMONEY\n");
+    window.dialogAnswers = {file};
+    EXPECT_TRUE(Button8Click(state, window));
+    EXPECT_TRUE(state.solutions.empty());
+    for (auto* click : {Button4Click, Button5Click, Button6Click, Button7Click}) {
+        click(state, window);
+        EXPECT_TRUE(window.memoLines(Memo::Memo2).empty());
+        EXPECT_TRUE(window.memoLines(Memo::Memo4).empty());
+    }
+    EXPECT_EQ(window.memoLines(Memo::Memo1), (Lines{"SEND", "MORE", "MONEY"}));
 }
 
 TEST_F(ProblemFileCommand, SaveFailuresAreReported) {

@@ -392,9 +392,9 @@ TEST_P(LoadFault, ShowsTheMessageFailsAndKeepsEveryFile) {
     const std::string path = c.path[0] == '/' ? c.path : sandbox.path(c.path);
     const auto before = sandbox.snapshot();
     std::string why;
-    const std::optional<Outcome> outcome =
-        runCommand([](SolverState&, FakeWindow& window) { return Button8Click(window); }, path,
-                   Limits{.dropRoot = !c.asRoot}, why);
+    const std::optional<Outcome> outcome = runCommand(
+        [](SolverState& state, FakeWindow& window) { return Button8Click(state, window); }, path,
+        Limits{.dropRoot = !c.asRoot}, why);
     if (!outcome && why == "cannot give up root") {
         GTEST_SKIP() << "running as root and cannot switch to an unprivileged user, so "
                         "permission bits cannot be tested";
@@ -405,16 +405,11 @@ TEST_P(LoadFault, ShowsTheMessageFailsAndKeepsEveryFile) {
     // Button10, the focus and the scroll positions are only touched after a whole load.
     EXPECT_TRUE(outcome->button10);
     EXPECT_FALSE(outcome->focusMoved);
-    if (c.opens) {
-        // The memos were emptied for the load before reading failed.
-        EXPECT_EQ(outcome->messages, Lines{std::string(text::cannotReadInput)});
-        EXPECT_TRUE(outcome->memo1.empty());
-        EXPECT_TRUE(outcome->memo5.empty());
-    } else {
-        EXPECT_EQ(outcome->messages, Lines{std::string(text::cannotOpenInput)});
-        EXPECT_EQ(outcome->memo1, (Lines{"SEND", "MORE", "MONEY"}));
-        EXPECT_EQ(outcome->memo5.size(), 1u);
-    }
+    EXPECT_EQ(outcome->messages,
+              Lines{std::string(c.opens ? text::cannotReadInput : text::cannotOpenInput)});
+    // A load that did not read its file whole leaves what was typed.
+    EXPECT_EQ(outcome->memo1, (Lines{"SEND", "MORE", "MONEY"}));
+    EXPECT_EQ(outcome->memo5.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -61,6 +61,17 @@ public:
     }
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
+    // Answers questions from answers in turn; with none left, the answer is yes, so that a
+    // test that writes over its own files need not say so.
+    bool ask(Question question, const std::string& path) override {
+        questions.emplace_back(question, path);
+        if (answers.empty()) {
+            return true;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
     void closeWindow() override { closed = true; }
 
     // Test helpers.
@@ -87,6 +98,8 @@ public:
     std::deque<std::optional<std::string>> dialogAnswers;
     std::vector<FileDialog> dialogsRun;
     std::vector<std::string> messages;
+    std::deque<bool> answers;
+    std::vector<std::pair<Question, std::string>> questions;
     bool closed = false;
 };
 

@@ -128,6 +128,8 @@ private slots:
     void saves_data();
     void saves();
     void saveFailureIsReported();
+    void saveAsksBeforeReplacing_data();
+    void saveAsksBeforeReplacing();
     void cancelledSaveLeavesTheFileAsItWas();
     void modelHoldsMillionsWithoutBuildingRows();
     void packedDigitsComeBackUnchanged_data();
@@ -367,6 +369,31 @@ void EquationWindowTest::saveFailureIsReported() {
     QVERIFY(driver.dialogs.messages[0].startsWith(QStringLiteral("解を保存できませんでした。\n") +
                                                   path + u'\n'));
     QVERIFY(!QFile::exists(path));
+}
+
+void EquationWindowTest::saveAsksBeforeReplacing_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no keeps the file") << false;
+    QTest::newRow("yes replaces it") << true;
+}
+
+void EquationWindowTest::saveAsksBeforeReplacing() {
+    QFETCH(bool, answer);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("keep.txt"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("KEEP ME\n") == 8);
+    old.close();
+    WindowDriver driver;
+    QVERIFY(driver.solve(QStringLiteral("SEND + MORE = MONEY")));
+    driver.dialogs.fileAnswers << path;
+    driver.dialogs.answers << answer;
+    driver.click("saveButton");
+    QTRY_VERIFY(!driver.window.isSaving());
+    QCOMPARE(driver.dialogs.questions,
+             QStringList{QStringLiteral("「keep.txt」はすでにあります。\n置き換えますか？")});
+    QCOMPARE(readFile(path) == QByteArray("KEEP ME\n"), !answer);
+    QVERIFY(driver.dialogs.messages.isEmpty());
 }
 
 void EquationWindowTest::cancelledSaveLeavesTheFileAsItWas() {

@@ -5,11 +5,13 @@
 #include "tests/support/sjis.h"
 #include "text/messages.h"
 #include "ui/textconversion.h"
+#include "ui/uitext.h"
 
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 using veltrum::testing::FormDriver;
 
@@ -72,13 +74,18 @@ private slots:
 
     void load_data();
     void load();
-    void loadKeepsTheEarlierSolutions();
+    void loadReleasesTheEarlierSolutions();
+    void refusedLoadKeepsWhatWasTyped();
     void saveProblem_data();
     void saveProblem();
     void saveRefusesUnmappableCharacter();
     void report_data();
     void report();
     void reportCannotOpen();
+    void askBeforeReplacing_data();
+    void askBeforeReplacing();
+    void reportOfEditedProblemAsksFirst_data();
+    void reportOfEditedProblemAsksFirst();
     void japaneseFileNameRoundTrip();
 
 private:
@@ -110,10 +117,10 @@ void FileCommandsTest::load_data() {
     QTest::newRow("empty file") << "file" << QByteArray() << ""
                                 << ""
                                 << "" << true;
-    QTest::newRow("line too long: the lines before it stay")
+    QTest::newRow("line too long: nothing changes")
         << "file" << QByteArray("SEND\n") + longLine.toLatin1() + "\nMORE\n"
-        << "SEND\n"
-        << "" << shown(veltrum::text::withLineNumber(veltrum::text::inputLineTooLong, 2)) << false;
+        << solved << "#a\n"
+        << shown(veltrum::text::withLineNumber(veltrum::text::inputLineTooLong, 2)) << false;
     QTest::newRow("file that cannot be opened") << "missing" << QByteArray() << solved << "#a\n"
                                                 << shown(veltrum::text::cannotOpenInput) << false;
     QTest::newRow("dialog cancelled") << "" << QByteArray() << solved << "#a\n"
@@ -142,7 +149,7 @@ void FileCommandsTest::load() {
     QCOMPARE(driver.memoText(1), problem);
     QCOMPARE(driver.memoText(5), annotation);
     QCOMPARE(driver.dialogs.messages, message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(driver.memoText(2).isEmpty(), answer == QLatin1String("file")); // opened: emptied
+    QCOMPARE(driver.memoText(2).isEmpty(), loaded); // emptied only by a whole load
     // The navigation buttons keep their state in every case; Button10 goes off on a full load.
     QCOMPARE(driver.buttonStates(),
              loaded ? QStringLiteral("1111111110") : QStringLiteral("1111111111"));
@@ -151,18 +158,39 @@ void FileCommandsTest::load() {
     }
 }
 
-void FileCommandsTest::loadKeepsTheEarlierSolutions() {
+// The loaded problem takes the place of the solved one: no navigation brings back a solution
+// of the earlier problem beside it.
+void FileCommandsTest::loadReleasesTheEarlierSolutions() {
     FormDriver driver;
     driver.solve(QStringLiteral("A\nA\nA\nB"));
     const QString file = path(QStringLiteral("other.txt"));
     writeFile(file, "SEND\r\nMORE\r\nMONEY\r\n");
     driver.dialogs.fileAnswers << file;
     driver.click(QStringLiteral("Button8"));
-    QVERIFY(driver.memoText(2).isEmpty());
+    for (int n = 4; n <= 7; ++n) {
+        driver.button(n)->click();
+        QVERIFY(driver.memoText(2).isEmpty());
+        QVERIFY(driver.memoText(4).isEmpty());
+        QVERIFY(driver.memoText(6).isEmpty());
+    }
+    QCOMPARE(driver.memoText(1), QStringLiteral("SEND\nMORE\nMONEY\n"));
+}
 
-    driver.click(QStringLiteral("Button7")); // the last solution of A + A + A = B
-    QCOMPARE(driver.memoText(2), QStringLiteral("3\n3\n+ 3\n---\n9\n"));
-    QCOMPARE(driver.memoText(4), QStringLiteral("3"));
+// A file too large to load leaves both memos as typed, with their undo.
+void FileCommandsTest::refusedLoadKeepsWhatWasTyped() {
+    FormDriver driver;
+    QTest::keyClicks(driver.memo(1), QStringLiteral("TO GO OUT"));
+    QTest::keyClicks(driver.memo(5), QStringLiteral("#note"));
+    const QString file = path(QStringLiteral("huge.txt"));
+    writeFile(file, QByteArray("SEND\n").repeated(1 << 18));
+    driver.dialogs.fileAnswers << file;
+    driver.click(QStringLiteral("Button8"));
+    QCOMPARE(driver.dialogs.messages.size(), 1);
+    QVERIFY(driver.dialogs.messages.front().contains(QStringLiteral("大きすぎます")));
+    QCOMPARE(driver.memoText(1), QStringLiteral("TO GO OUT"));
+    QCOMPARE(driver.memoText(5), QStringLiteral("#note"));
+    driver.memo(1)->undo();
+    QVERIFY(driver.memoText(1).size() < 9);
 }
 
 void FileCommandsTest::saveProblem_data() {
@@ -278,6 +306,88 @@ void FileCommandsTest::reportCannotOpen() {
     driver.click(QStringLiteral("Button10"));
     QCOMPARE(driver.dialogs.messages, QStringList{shown(veltrum::text::cannotOpenOutput)});
     QCOMPARE(driver.buttonStates(), QStringLiteral("1110000111"));
+}
+
+void FileCommandsTest::askBeforeReplacing_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("mode"); // RadioGroup1: 0 append, 1 overwrite
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("save problem, new file") << "Button9" << 0 << false << false << false << true;
+    QTest::newRow("save problem, replace: no") << "Button9" << 0 << true << false << true << false;
+    QTest::newRow("save problem, replace: yes") << "Button9" << 0 << true << true << true << true;
+    QTest::newRow("report over, new file") << "Button10" << 1 << false << false << false << true;
+    QTest::newRow("report over, replace: no") << "Button10" << 1 << true << false << true << false;
+    QTest::newRow("report over, replace: yes") << "Button10" << 1 << true << true << true << true;
+    QTest::newRow("report appended: no question")
+        << "Button10" << 0 << true << false << false << true;
+}
+
+// A command that would replace an existing file asks first, naming it; no keeps the file.
+void FileCommandsTest::askBeforeReplacing() {
+    QFETCH(QString, button);
+    QFETCH(int, mode);
+    QFETCH(bool, exists);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, written);
+    FormDriver driver;
+    driver.solve(QStringLiteral("TO\nGO\nOUT"));
+    driver.find<QRadioButton>(QStringLiteral("RadioGroup1Item%1").arg(mode))->setChecked(true);
+    const QString name = QStringLiteral("keep-%1.txt").arg(QTest::currentDataTag());
+    const QString file = path(name);
+    if (exists) {
+        writeFile(file, "KEEP ME\r\n");
+    }
+    driver.dialogs.fileAnswers << file;
+    driver.dialogs.answers << answer;
+
+    driver.click(button);
+    QCOMPARE(driver.dialogs.questions.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(driver.dialogs.questions.front(), veltrum::uitext::replaceFileQuestion(name));
+    }
+    const QByteArray after = readFile(file);
+    QCOMPARE(after != QByteArray(exists ? "KEEP ME\r\n" : "(missing)"), written);
+    QVERIFY(driver.dialogs.messages.isEmpty());
+}
+
+void FileCommandsTest::reportOfEditedProblemAsksFirst_data() {
+    QTest::addColumn<QString>("edit"); // appended to 問題 after the solve
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("unedited: no question") << "" << false << false << true;
+    QTest::newRow("a line added, no") << "\nIN" << false << true << false;
+    QTest::newRow("a line added, yes") << "\nIN" << true << true << true;
+    QTest::newRow("a letter changed, no") << "X" << false << true << false;
+}
+
+// The report shows 問題 as it stands over the solutions of what was solved: when the two
+// differ, the user is asked before the save dialog, and no keeps everything as it was.
+void FileCommandsTest::reportOfEditedProblemAsksFirst() {
+    QFETCH(QString, edit);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, saved);
+    FormDriver driver;
+    driver.solve(QStringLiteral("TO\nGO\nOUT"));
+    QTextCursor end(driver.memo(1)->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(edit);
+    const QString file = path(QStringLiteral("edited-%1.txt").arg(QTest::currentDataTag()));
+    driver.dialogs.fileAnswers << file;
+    driver.dialogs.answers << answer;
+
+    driver.click(QStringLiteral("Button10"));
+    QCOMPARE(driver.dialogs.questions,
+             asked ? QStringList{veltrum::uitext::reportEditedProblemQuestion()} : QStringList());
+    QCOMPARE(driver.dialogs.dialogsRun.size(), saved ? 1u : 0u);
+    QCOMPARE(QFile::exists(file), saved);
 }
 
 // The chosen name reaches the file system in its own encoding.

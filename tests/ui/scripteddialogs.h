@@ -28,6 +28,13 @@ public:
         noteCursor();
         messages << text;
     }
+    // Answers from answers in turn; with none left, yes, so that a test that writes over its
+    // own files need not say so.
+    bool askYesNo(QWidget*, const QString& question) override {
+        noteCursor();
+        questions << question;
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
     void showError(QWidget*, const QString& text) override {
         noteCursor();
         errors << text;
@@ -36,6 +43,8 @@ public:
     QStringList fileAnswers;
     std::vector<FileDialog> dialogsRun;
     QStringList messages;
+    QList<bool> answers;
+    QStringList questions;
     QStringList errors;
     // The program's cursor while each dialog ran; -1 where none was set over the windows'.
     QList<int> cursors;
