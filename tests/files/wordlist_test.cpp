@@ -1,8 +1,8 @@
 #include "files/wordlist.h"
 
 #include "codec/exactconverter.h"
-#include "tempfolder.h"
 #include "tests/support/sjis.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "files/problemfile.h"
 #include "support/sanitizer.h"
 #include "support/sjis.h"
-#include "tests/files/tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // standard streams in files of a test's folder.
 #pragma once
 
-#include "tests/files/tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <cstdlib>
 #include <string>

@@ -4,9 +4,9 @@
 #include "commands/reportcommand.h"
 #include "commands/solvecommand.h"
 #include "commands/windowcommands.h"
-#include "tempfolder.h"
 #include "tests/support/clirun.h"
 #include "tests/support/fakewindow.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

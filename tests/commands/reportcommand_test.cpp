@@ -2,10 +2,10 @@
 
 #include "commands/reportcommand.h"
 #include "commands/solvecommand.h"
-#include "tempfolder.h"
 #include "tests/support/fakewindow.h"
 #include "tests/support/reporttext.h"
 #include "tests/support/sjis.h"
+#include "tests/support/tempfolder.h"
 #include "text/messages.h"
 
 #include <gtest/gtest.h>

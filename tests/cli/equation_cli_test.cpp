@@ -1,7 +1,7 @@
 // Runs "veltrum-cli -e / --equations" as a user would, with arguments and standard streams.
-#include "tempfolder.h"
 #include "tests/support/clirun.h"
 #include "tests/support/sjis.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

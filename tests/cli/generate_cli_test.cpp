@@ -1,7 +1,7 @@
 // Runs "veltrum-cli generate" as a user would, on a small word file.
-#include "tempfolder.h"
 #include "tests/support/clirun.h"
 #include "tests/support/sjis.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

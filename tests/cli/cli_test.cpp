@@ -1,9 +1,9 @@
 // Runs the built veltrum-cli as a user would, with files and standard streams.
 #include "codec/cp932utf8.h"
-#include "tempfolder.h"
 #include "tests/support/clirun.h"
 #include "tests/support/reporttext.h"
 #include "tests/support/sjis.h"
+#include "tests/support/tempfolder.h"
 #include "text/messages.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // veltrum-cli when the conversion library fails: a message and status 2, never an abort.
-#include "tempfolder.h"
 #include "tests/support/clirun.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
