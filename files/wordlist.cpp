@@ -1,5 +1,6 @@
 #include "wordlist.h"
 
+#include "codec/cp932utf8.h"
 #include "codec/exactconverter.h"
 
 #include <algorithm>
@@ -128,8 +129,8 @@ bool isKanjiWord(std::string_view cp932) {
     return allJapanese && kanji;
 }
 
-// One SKK dictionary line split into its reading and its candidates; nothing for comments
-// and lines of another shape.
+// One SKK dictionary line split into its reading (never empty) and its candidates; nothing
+// for comments and lines of another shape.
 struct SkkEntry {
     std::string_view reading;
     std::string_view candidates; // "/c1/c2;note/"
@@ -140,7 +141,8 @@ std::optional<SkkEntry> skkEntry(std::string_view line) {
         return std::nullopt;
     }
     const std::size_t blank = line.find(' ');
-    if (blank == std::string_view::npos || blank + 1 >= line.size() || line[blank + 1] != '/') {
+    if (blank == 0 || blank == std::string_view::npos || blank + 1 >= line.size() ||
+        line[blank + 1] != '/') {
         return std::nullopt;
     }
     return SkkEntry{line.substr(0, blank), line.substr(blank + 1)};
@@ -231,8 +233,15 @@ WordList parseWordLines(std::string_view bytes) {
         if (line.empty()) {
             return;
         }
-        std::optional<std::string> word =
-            fromUtf8 ? fromUtf8->convert(line) : std::optional<std::string>(line);
+        // A code page 932 line is taken as it is, but only when every byte of it is a
+        // character: a broken lead byte or an unassigned code would become a letter nobody
+        // can read.
+        std::optional<std::string> word;
+        if (fromUtf8) {
+            word = fromUtf8->convert(line);
+        } else if (decodesAsCp932(line)) {
+            word = std::string(line);
+        }
         if (word) {
             words.take(std::move(*word));
         } else {

@@ -10,8 +10,9 @@
 // out. A user's file holds one word a line, in code page 932 or UTF-8 (found out from the
 // bytes; a byte-order mark is dropped); blanks around a word are trimmed, empty lines skipped.
 //
-// Words that code page 932 cannot hold are skipped, never altered. Duplicates are dropped,
-// first one kept, so the list keeps the file's order.
+// Words that code page 932 cannot hold, and lines of code page 932 with bytes that are no
+// character, are skipped, never altered. Duplicates are dropped, first one kept, so the list
+// keeps the file's order.
 #pragma once
 
 #include <cstdint>

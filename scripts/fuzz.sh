@@ -6,9 +6,9 @@
 #   scripts/fuzz.sh [--runs N] [--seconds S] [--build-only] [target ...]
 #
 # Targets are named after their seed corpus folder under fuzz/corpus (puzzlereader,
-# problemfile, wholepath, cp932utf8); with none given, all of them run. The committed seeds
-# are read, never written: new inputs go to build/fuzz/corpus/<target>, and a crashing input
-# to build/fuzz/artifacts/. A finding ends the script with libFuzzer's non-zero status.
+# problemfile, wholepath, cp932utf8, equationparser, wordlist); with none given, all of them
+# run. The committed seeds are read, never written: new inputs go to
+# build/fuzz/corpus/<target>, and a crashing input to build/fuzz/artifacts/. A finding ends the script with libFuzzer's non-zero status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

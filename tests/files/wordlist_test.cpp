@@ -60,6 +60,15 @@ TEST(WordList, SkkCandidatesAreKanjiWordsWithoutAnnotations) {
               sjisWords({"愛", "藍", "哀", "合鍵", "合い鍵", "拉麺", "合図", "仮名", "醤油"}));
 }
 
+// A line that starts with its blank has no reading: it is of no shape the dictionary knows,
+// and nothing is read before it.
+TEST(WordList, SkkLineWithoutReadingIsNoEntry) {
+    const std::string dictionary = eucJp("あい /愛/\n /藍/\n");
+    EXPECT_EQ(parseSkkReadings(dictionary).words, sjisWords({"あい"}));
+    EXPECT_EQ(parseSkkReadings(dictionary).skipped, 0);
+    EXPECT_EQ(parseSkkCandidates(dictionary).words, sjisWords({"愛"}));
+}
+
 TEST(WordList, UserFilesInCodePage932OrUtf8) {
     struct Case {
         const char* name;
@@ -77,6 +86,8 @@ TEST(WordList, UserFilesInCodePage932OrUtf8) {
          "caf\xC3\xA9\n\xF0\x9F\x8D\xA3\nsushi\n",
          {"sushi"},
          2},
+        {"code page 932 bytes that are no character are skipped, not kept",
+         sjis("さくら\n") + "\x81\n\x85\x40\n\xA0\nABC\n", sjisWords({"さくら", "ABC"}), 3},
         {"no line end at the end", "one\ntwo", {"one", "two"}, 0},
     };
     for (const Case& c : cases) {
