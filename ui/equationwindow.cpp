@@ -5,6 +5,7 @@
 #include "equationsearchrun.h"
 #include "equationsolutionmodel.h"
 #include "fonts.h"
+#include "screenplacement.h"
 #include "text/messages.h"
 #include "textconversion.h"
 #include "uitext.h"
@@ -87,6 +88,7 @@ EquationWindow::EquationWindow(UserDialogs& dialogs, QWidget* parent)
     createControls();
     updateButtons();
     resize(760, 520);
+    keepOnScreen(*this);
     m_memo->setFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "fonts.h"
 #include "puzzletablemodel.h"
+#include "screenplacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -154,6 +155,7 @@ GeneratorWindow::GeneratorWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     layout->addWidget(m_status);
     layout->addWidget(m_table, 1);
     resize(640, 560);
+    keepOnScreen(*this);
 
     connect(m_list, &QComboBox::currentIndexChanged, this, &GeneratorWindow::listChosen);
     connect(m_chooseFile, &QPushButton::clicked, this, &GeneratorWindow::chooseWordFile);

@@ -19,6 +19,7 @@
 #include "liveverdict.h"
 #include "memoedit.h"
 #include "numberbox.h"
+#include "screenplacement.h"
 #include "uitext.h"
 #include "userdialogs.h"
 
@@ -31,7 +32,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -178,7 +178,7 @@ TForm1::TForm1(UserDialogs* dialogs, QWidget* parent)
     connectCommands();
 
     setFixedSize(sizeHint()); // the client area, the menu bar and the status bar; fixed
-    placeOnScreen();
+    keepOnScreen(*this, initialPosition);
 
     m_aboutBox = new TAboutBox(this);
     FormCreate();
@@ -341,26 +341,6 @@ void TForm1::connectCommands() {
     for (const auto& [button, handler] : handlers) {
         connect(m_buttons[static_cast<std::size_t>(button)], &QPushButton::clicked, this, handler);
     }
-}
-
-// At its fixed place when the screen holds it there, else as near to it as the screen allows.
-void TForm1::placeOnScreen() {
-    const QScreen* shownOn = screen();
-    if (!shownOn) {
-        move(initialPosition);
-        return;
-    }
-    const QRect available = shownOn->availableGeometry();
-    QRect wanted(initialPosition, size());
-    if (wanted.right() > available.right()) {
-        wanted.moveRight(available.right());
-    }
-    if (wanted.bottom() > available.bottom()) {
-        wanted.moveBottom(available.bottom());
-    }
-    wanted.moveLeft(std::max(wanted.left(), available.left()));
-    wanted.moveTop(std::max(wanted.top(), available.top()));
-    move(wanted.topLeft());
 }
 
 void TForm1::guarded(const std::function<void()>& command) {

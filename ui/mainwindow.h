@@ -100,7 +100,6 @@ private:
     void takeGeneratedPuzzle(const GeneratedPuzzle& puzzle);
     void chainTabOrder();
     void connectCommands();
-    void placeOnScreen();
 
     MemoEdit* memo(Memo which) const { return m_memos[static_cast<std::size_t>(which)]; }
 
