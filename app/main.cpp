@@ -1,9 +1,9 @@
 // Starts the application, creates the main window (with its hidden about box) and runs the
 // message loop until the window is closed. The program always ends with exit code 0.
-#include "ui/exceptionmessage.h"
-#include "ui/mainwindow.h"
-#include "ui/startup.h"
-#include "ui/userdialogs.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/startup.h"
+#include "ui/shared/exceptionmessage.h"
+#include "ui/shared/userdialogs.h"
 
 #include <QApplication>
 

@@ -6,8 +6,8 @@
 //   QT_QPA_PLATFORM=offscreen ./ui_equationtiming
 #include "equation/engine.h"
 #include "scripteddialogs.h"
-#include "ui/equationwindow.h"
-#include "ui/startup.h"
+#include "ui/equation/equationwindow.h"
+#include "ui/main/startup.h"
 
 #include <QApplication>
 #include <QCheckBox>

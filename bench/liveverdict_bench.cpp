@@ -11,9 +11,9 @@
 //
 //   liveverdict_bench [COLLECTION] [--every N] [--keys N]
 #include "solver/engine.h"
-#include "ui/liveverdict.h"
-#include "ui/mainwindow.h"
-#include "ui/startup.h"
+#include "ui/main/liveverdict.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/startup.h"
 
 #include <QAction>
 #include <QApplication>

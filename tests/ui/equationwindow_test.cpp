@@ -1,12 +1,12 @@
 // The equation window driven through its widgets: solving, the solved layout, cancel and
 // superseded searches, bad input, saving, and the solution list's model.
 #include "scripteddialogs.h"
-#include "ui/equationsaverun.h"
-#include "ui/equationsolutionmodel.h"
-#include "ui/equationwindow.h"
-#include "ui/mainwindow.h"
-#include "ui/startup.h"
-#include "ui/textconversion.h"
+#include "ui/equation/equationsaverun.h"
+#include "ui/equation/equationsolutionmodel.h"
+#include "ui/equation/equationwindow.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/startup.h"
+#include "ui/shared/textconversion.h"
 
 #include <QAction>
 #include <QCheckBox>

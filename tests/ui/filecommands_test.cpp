@@ -4,8 +4,8 @@
 #include "formdriver.h"
 #include "tests/support/sjis.h"
 #include "text/messages.h"
-#include "ui/textconversion.h"
-#include "ui/uitext.h"
+#include "ui/shared/textconversion.h"
+#include "ui/shared/uitext.h"
 
 #include <QFile>
 #include <QRadioButton>

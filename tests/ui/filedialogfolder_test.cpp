@@ -1,7 +1,7 @@
 // The real file dialogs open in the folder used last, kept in the user's settings from one run
 // to the next, and in the current folder the first time.
 #include "formdriver.h"
-#include "ui/userdialogs.h"
+#include "ui/shared/userdialogs.h"
 
 #include <QApplication>
 #include <QDir>

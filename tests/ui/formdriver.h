@@ -2,8 +2,8 @@
 #pragma once
 
 #include "scripteddialogs.h"
-#include "ui/mainwindow.h"
-#include "ui/startup.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/startup.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -4,7 +4,7 @@
 #include "files/generatedproblem.h"
 #include "formdriver.h"
 #include "generator/puzzlegenerator.h"
-#include "ui/generatorwindow.h"
+#include "ui/generator/generatorwindow.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -1,8 +1,8 @@
 // The Help menu (help window, about box) and the system's message and error boxes, driven
 // while they run modally.
 #include "formdriver.h"
-#include "ui/helpwindow.h"
-#include "ui/userdialogs.h"
+#include "ui/shared/helpwindow.h"
+#include "ui/shared/userdialogs.h"
 
 #include <QAction>
 #include <QApplication>

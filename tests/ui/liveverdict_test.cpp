@@ -2,7 +2,7 @@
 // text never shows, the View menu item that turns it off and on (kept in the settings), and
 // that its status bar leaves every control where it was.
 #include "formdriver.h"
-#include "ui/liveverdict.h"
+#include "ui/main/liveverdict.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // solution view and navigation, clear and exit, memo lines, and the refusals of a solve.
 #include "formdriver.h"
 #include "solver/puzzlereader.h"
-#include "ui/exceptionmessage.h"
-#include "ui/mainwindow.h"
-#include "ui/memoedit.h"
+#include "ui/main/mainwindow.h"
+#include "ui/shared/exceptionmessage.h"
+#include "ui/shared/memoedit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

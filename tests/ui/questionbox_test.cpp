@@ -1,7 +1,7 @@
 // The question the program asks before replacing a file or saving a stale report: worded in
 // Japanese, and no unless the user picks はい.
 #include "formdriver.h"
-#include "ui/userdialogs.h"
+#include "ui/shared/userdialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>

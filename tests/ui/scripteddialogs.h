@@ -1,7 +1,7 @@
 // Dialogs answered in advance, and the messages and errors the window showed, for the tests.
 #pragma once
 
-#include "ui/userdialogs.h"
+#include "ui/shared/userdialogs.h"
 
 #include <QCursor>
 #include <QGuiApplication>

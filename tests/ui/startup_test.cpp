@@ -1,8 +1,8 @@
 // Start-up: Qt's own texts in Japanese (or in English when the translations are missing), and
 // window titles that reach the window system exactly as the windows set them.
 #include "formdriver.h"
-#include "ui/startup.h"
-#include "ui/userdialogs.h"
+#include "ui/main/startup.h"
+#include "ui/shared/userdialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // when it fits there, each window centred where it does not. Run on a 1600 x 1200 screen at
 // the screen's own scale and at 2x, where the main window's place is off the screen.
 #include "formdriver.h"
-#include "ui/equationwindow.h"
-#include "ui/generatorwindow.h"
-#include "ui/screenplacement.h"
+#include "ui/equation/equationwindow.h"
+#include "ui/generator/generatorwindow.h"
+#include "ui/shared/screenplacement.h"
 
 #include <QScreen>
 #include <QTest>

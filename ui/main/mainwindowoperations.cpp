@@ -3,10 +3,10 @@
 #include "mainwindow.h"
 
 #include "busycommand.h"
-#include "memoedit.h"
-#include "textconversion.h"
-#include "uitext.h"
-#include "userdialogs.h"
+#include "ui/shared/memoedit.h"
+#include "ui/shared/textconversion.h"
+#include "ui/shared/uitext.h"
+#include "ui/shared/userdialogs.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "equationsolutionmodel.h"
 
-#include "textconversion.h"
+#include "ui/shared/textconversion.h"
 
 namespace veltrum {
 

@@ -4,12 +4,12 @@
 #include "equationsaverun.h"
 #include "equationsearchrun.h"
 #include "equationsolutionmodel.h"
-#include "fonts.h"
-#include "screenplacement.h"
 #include "text/messages.h"
-#include "textconversion.h"
-#include "uitext.h"
-#include "userdialogs.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/screenplacement.h"
+#include "ui/shared/textconversion.h"
+#include "ui/shared/uitext.h"
+#include "ui/shared/userdialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

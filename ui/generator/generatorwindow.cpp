@@ -1,8 +1,8 @@
 #include "generatorwindow.h"
 
-#include "fonts.h"
 #include "puzzletablemodel.h"
-#include "screenplacement.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/screenplacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

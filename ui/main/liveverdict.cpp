@@ -1,8 +1,8 @@
 #include "liveverdict.h"
 
 #include "commands/memolines.h"
-#include "exceptionmessage.h"
-#include "textconversion.h"
+#include "ui/shared/exceptionmessage.h"
+#include "ui/shared/textconversion.h"
 #include "verdictworker.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "startup.h"
 
-#include "fonts.h"
 #include "mainwindow.h"
+#include "ui/shared/fonts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

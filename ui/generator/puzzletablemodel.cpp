@@ -1,7 +1,7 @@
 #include "puzzletablemodel.h"
 
 #include "files/generatedproblem.h"
-#include "textconversion.h"
+#include "ui/shared/textconversion.h"
 
 namespace veltrum {
 namespace {
