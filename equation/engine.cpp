@@ -35,8 +35,8 @@ std::string Puzzle::hiddenName(int hidden) const {
 std::string Puzzle::unknownName(int unknown) const {
     return unknown < symbolCount() ? symbolText(unknown) : hiddenName(unknown - symbolCount());
 }
-bool Puzzle::isLayout() const {
-    return m_body->layout;
+PuzzleForm Puzzle::form() const {
+    return m_body->form;
 }
 const Rules& Puzzle::rules() const {
     return m_body->rules;

@@ -58,6 +58,13 @@ struct ParseError {
     std::string text() const;
 };
 
+// How a puzzle is written: lines of equations, or one of the layouts as printed (筆算), whose
+// rows the engine reads as the equations they stand for.
+enum class PuzzleForm : std::uint8_t {
+    Equations,
+    LongMultiplication, // multiplicand; × multiplier; rule; partial products; rule; product
+};
+
 namespace detail {
 struct CompiledPuzzle;
 }
@@ -75,8 +82,8 @@ public:
     std::string hiddenName(int hidden) const;
     // The name of unknown i of an Assignment: a symbol's text, then the hidden digits' names.
     std::string unknownName(int unknown) const;
-    // Whether the puzzle was given as a long-multiplication layout.
-    bool isLayout() const;
+    // How the puzzle was written.
+    PuzzleForm form() const;
     const Rules& rules() const;
 
     explicit Puzzle(std::shared_ptr<const detail::CompiledPuzzle> body) : m_body(std::move(body)) {}

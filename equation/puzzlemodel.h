@@ -85,16 +85,27 @@ struct Step {
     std::vector<Check> checks; // in the order to run them: modular by level, exact, bounds
 };
 
-// A line of an equation puzzle as written, for printing a solution.
-struct LineItem {
-    enum Kind : std::uint8_t { WordItem, OperatorItem, OpenItem, CloseItem };
-    Kind kind = WordItem;
-    int word = 0;    // WordItem: index into words
-    char symbol = 0; // OperatorItem: '+', '-', '*', '/' or '='
+// A row of the puzzle as a solution prints it: pieces, each the digits of a word or a fixed
+// text. Equations are a row each; a layout is its rows top to bottom, rules included.
+struct PrintedPiece {
+    int word = -1;    // the word's digits, when not negative
+    std::string text; // else this text
+};
+struct PrintedRow {
+    std::vector<PrintedPiece> pieces; // none for a rule
+    // The mark that leads the row (× + −): in the one-line form before the pieces and a blank,
+    // in the fixed-pitch view of a layout flush left.
+    std::string mark;
+    // The fixed-pitch view of a layout: columns from the layout's right edge to the row's end,
+    // and for a rule its width in columns (0: the layout's whole width).
+    int shift = 0;
+    int ruleWidth = 0;
+
+    bool isRule() const { return pieces.empty(); }
 };
 
 // The rows of a long-multiplication layout (indices into words).
-struct LayoutRows {
+struct MultiplicationRows {
     int multiplicand = 0;
     int multiplier = 0;
     std::vector<int> partials; // from the multiplier's units digit up; empty for one digit
@@ -118,10 +129,10 @@ struct CompiledPuzzle {
                                // forbid leading zeros), else 0
 
     // As written, for rendering and for the reference.
-    bool layout = false;
-    std::vector<std::vector<LineItem>> lines;    // equation lines (not for a layout)
-    LayoutRows layoutRows;                       // layout only
-    std::vector<SourceEquation> sourceEquations; // equation lines (not for a layout)
+    PuzzleForm form = PuzzleForm::Equations;
+    std::vector<PrintedRow> printed;             // every form
+    std::vector<SourceEquation> sourceEquations; // Equations
+    MultiplicationRows multiplication;           // LongMultiplication
 
     // The search's view.
     std::vector<Equation> equations;

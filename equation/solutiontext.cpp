@@ -14,7 +14,8 @@ namespace veltrum::equation {
 namespace {
 
 using detail::CompiledPuzzle;
-using detail::LineItem;
+using detail::PrintedPiece;
+using detail::PrintedRow;
 
 char digitChar(int digit) {
     return static_cast<char>(digit < 10 ? '0' + digit : 'A' + (digit - 10));
@@ -38,91 +39,75 @@ struct DigitOfCell {
     }
 };
 
-void appendWordDigits(std::string& text, const CompiledPuzzle& puzzle, int word,
-                      AssignmentView digits) {
-    DigitOfCell cellText{digits};
-    appendWord(text, puzzle, word, cellText);
-}
-
-std::string wordDigits(const CompiledPuzzle& puzzle, int word, AssignmentView digits) {
-    std::string text;
-    appendWordDigits(text, puzzle, word, digits);
-    return text;
-}
-
 template <typename CellText>
-void appendEquation(std::string& text, const CompiledPuzzle& puzzle,
-                    const std::vector<LineItem>& items, CellText& cellText) {
-    for (const LineItem& item : items) {
-        switch (item.kind) {
-        case LineItem::WordItem:
-            appendWord(text, puzzle, item.word, cellText);
-            break;
-        case LineItem::OperatorItem:
-            text += ' ';
-            text += item.symbol;
-            text += ' ';
-            break;
-        case LineItem::OpenItem:
-            text += '(';
-            break;
-        case LineItem::CloseItem:
-            text += ')';
-            break;
+void appendPieces(std::string& text, const CompiledPuzzle& puzzle, const PrintedRow& row,
+                  CellText& cellText) {
+    for (const PrintedPiece& piece : row.pieces) {
+        if (piece.word >= 0) {
+            appendWord(text, puzzle, piece.word, cellText);
+        } else {
+            text += piece.text;
         }
     }
 }
 
-std::string equationText(const CompiledPuzzle& puzzle, const std::vector<LineItem>& items,
-                         AssignmentView digits) {
+std::string rowText(const CompiledPuzzle& puzzle, const PrintedRow& row, AssignmentView digits) {
     std::string text;
     DigitOfCell cellText{digits};
-    appendEquation(text, puzzle, items, cellText);
+    appendPieces(text, puzzle, row, cellText);
     return text;
 }
 
-// A solution's line, each cell written by cellText(line, cell).
+// A solution's line: the printed rows but the rules, joined by " ; ", each cell written by
+// cellText(line, cell).
 template <typename CellText>
 void appendLine(std::string& line, const CompiledPuzzle& body, CellText& cellText) {
-    if (body.layout) {
-        const detail::LayoutRows& rows = body.layoutRows;
-        appendWord(line, body, rows.multiplicand, cellText);
-        line += " ; ";
-        line += text::times;
-        line += ' ';
-        appendWord(line, body, rows.multiplier, cellText);
-        for (const int partial : rows.partials) {
-            line += " ; ";
-            appendWord(line, body, partial, cellText);
+    bool first = true;
+    for (const PrintedRow& row : body.printed) {
+        if (row.isRule()) {
+            continue;
         }
-        line += " ; ";
-        appendWord(line, body, rows.product, cellText);
-        return;
-    }
-    for (std::size_t i = 0; i < body.lines.size(); ++i) {
-        if (i > 0) {
+        if (!first) {
             line += " ; ";
         }
-        appendEquation(line, body, body.lines[i], cellText);
+        first = false;
+        if (!row.mark.empty()) {
+            line += row.mark;
+            line += ' ';
+        }
+        appendPieces(line, body, row, cellText);
     }
 }
 
-// The layout's rows as numbers, top to bottom, with how far each is shifted left.
-struct LayoutNumber {
-    std::string digits;
-    std::size_t shift = 0;
-};
-
-std::vector<LayoutNumber> layoutNumbers(const CompiledPuzzle& puzzle, AssignmentView digits) {
-    const detail::LayoutRows& rows = puzzle.layoutRows;
-    std::vector<LayoutNumber> numbers;
-    numbers.push_back({wordDigits(puzzle, rows.multiplicand, digits), 0});
-    numbers.push_back({wordDigits(puzzle, rows.multiplier, digits), 0});
-    for (std::size_t place = 0; place < rows.partials.size(); ++place) {
-        numbers.push_back({wordDigits(puzzle, rows.partials[place], digits), place});
+// A layout in a fixed pitch: each row right-aligned at its shift from the right edge, a mark
+// flush left, a rule as a run of '-'. Digits take one column each, a mark its bytes.
+std::vector<std::string> alignedLayout(const CompiledPuzzle& body, AssignmentView digits) {
+    std::vector<std::string> texts;
+    std::size_t width = 0;
+    for (const PrintedRow& row : body.printed) {
+        texts.push_back(rowText(body, row, digits));
+        const auto shift = static_cast<std::size_t>(row.shift);
+        const std::size_t rowWidth =
+            row.isRule() ? static_cast<std::size_t>(row.ruleWidth)
+                         : texts.back().size() + (row.mark.empty() ? 0 : row.mark.size() + 1);
+        width = std::max(width, rowWidth + shift);
     }
-    numbers.push_back({wordDigits(puzzle, rows.product, digits), 0});
-    return numbers;
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i < body.printed.size(); ++i) {
+        const PrintedRow& row = body.printed[i];
+        const auto shift = static_cast<std::size_t>(row.shift);
+        if (row.isRule()) {
+            const std::size_t ruleWidth =
+                row.ruleWidth > 0 ? static_cast<std::size_t>(row.ruleWidth) : width;
+            rows.push_back(std::string(width - shift - ruleWidth, ' ') +
+                           std::string(ruleWidth, '-'));
+            continue;
+        }
+        std::string text = std::string(width - shift - texts[i].size(), ' ') + texts[i];
+        text.replace(0, row.mark.size(), row.mark);
+        rows.push_back(std::move(text));
+    }
+    return rows;
 }
 
 } // namespace
@@ -232,35 +217,16 @@ std::string solutionLine(const Puzzle& puzzle, AssignmentView digits) {
 
 std::vector<std::string> solutionRows(const Puzzle& puzzle, AssignmentView digits) {
     const CompiledPuzzle& body = puzzle.body();
+    switch (body.form) {
+    case PuzzleForm::Equations:
+        break;
+    case PuzzleForm::LongMultiplication:
+        return alignedLayout(body, digits);
+    }
     std::vector<std::string> rows;
-    if (!body.layout) {
-        for (const auto& items : body.lines) {
-            rows.push_back(equationText(body, items, digits));
-        }
-        return rows;
+    for (const PrintedRow& row : body.printed) {
+        rows.push_back(rowText(body, row, digits));
     }
-    const std::vector<LayoutNumber> numbers = layoutNumbers(body, digits);
-    const std::size_t timesWidth = 2; // × takes two columns, then a blank
-    std::size_t width = numbers[1].digits.size() + timesWidth + 1;
-    for (const LayoutNumber& number : numbers) {
-        width = std::max(width, number.digits.size() + number.shift);
-    }
-    const auto aligned = [&](const LayoutNumber& number) {
-        return std::string(width - number.shift - number.digits.size(), ' ') + number.digits;
-    };
-    const std::string rule(width, '-');
-    rows.push_back(aligned(numbers[0]));
-    std::string multiplier = aligned(numbers[1]);
-    multiplier.replace(0, timesWidth, text::times);
-    rows.push_back(multiplier);
-    rows.push_back(rule);
-    if (!body.layoutRows.partials.empty()) {
-        for (std::size_t i = 2; i + 1 < numbers.size(); ++i) {
-            rows.push_back(aligned(numbers[i]));
-        }
-        rows.push_back(rule);
-    }
-    rows.push_back(aligned(numbers.back()));
     return rows;
 }
 

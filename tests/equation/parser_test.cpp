@@ -144,7 +144,7 @@ TEST(EquationParser, FoldsSymbolsAsTheAdditionReaderAndNumbersThemInOrder) {
     EXPECT_EQ(names, toCp932({"Ｓ", "Ｅ", "Ｎ", "Ｄ", "Ｍ", "Ｏ", "Ｒ", "Ｙ", "ｘ", "ラ", "ー",
                               "ａ", "Ａ"}));
     EXPECT_EQ(puzzle.hiddenCount(), 0);
-    EXPECT_FALSE(puzzle.isLayout());
+    EXPECT_EQ(puzzle.form(), PuzzleForm::Equations);
 }
 
 TEST(EquationParser, AcceptsEveryOperatorSpelling) {

@@ -144,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EquationSearch, LayoutRowsShowTheFilledColumnLayout) {
     const Puzzle puzzle = parsed({"1□3", "×4□", "----", "□15", "4□2", "----", "55□5"});
+    EXPECT_EQ(puzzle.form(), PuzzleForm::LongMultiplication);
     std::vector<std::vector<std::string>> rows;
     forEachSolution(puzzle, [&](const FoundSolution& found) {
         rows.push_back(solutionRows(puzzle, found.digits));

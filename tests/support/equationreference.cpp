@@ -65,31 +65,12 @@ std::optional<mpz_class> evaluate(const CompiledPuzzle& puzzle, const Program& p
     return stack.back();
 }
 
-bool solves(const CompiledPuzzle& puzzle, const Assignment& digits) {
-    if (puzzle.layout) {
-        const auto& rows = puzzle.layoutRows;
-        const mpz_class multiplicand = wordValue(puzzle, rows.multiplicand, digits);
-        const mpz_class product = wordValue(puzzle, rows.product, digits);
-        if (rows.partials.empty()) {
-            return multiplicand * wordValue(puzzle, rows.multiplier, digits) == product;
-        }
-        const auto& multiplierCells = puzzle.words[static_cast<std::size_t>(rows.multiplier)].cells;
-        mpz_class sum = 0;
-        mpz_class place = 1;
-        for (std::size_t i = 0; i < rows.partials.size(); ++i) {
-            const auto cell = multiplierCells[i];
-            const int digit = equation::detail::isFixed(cell)
-                                  ? equation::detail::fixedDigit(cell)
-                                  : digits[static_cast<std::size_t>(cell)];
-            const mpz_class partial = wordValue(puzzle, rows.partials[i], digits);
-            if (multiplicand * digit != partial) {
-                return false;
-            }
-            sum += partial * place;
-            place *= puzzle.rules.base;
-        }
-        return sum == product;
-    }
+int cellDigit(equation::detail::Cell cell, const Assignment& digits) {
+    return equation::detail::isFixed(cell) ? equation::detail::fixedDigit(cell)
+                                           : digits[static_cast<std::size_t>(cell)];
+}
+
+bool solvesEquations(const CompiledPuzzle& puzzle, const Assignment& digits) {
     for (const auto& source : puzzle.sourceEquations) {
         const auto left = evaluate(puzzle, source.left, digits);
         const auto right = evaluate(puzzle, source.right, digits);
@@ -98,6 +79,39 @@ bool solves(const CompiledPuzzle& puzzle, const Assignment& digits) {
         }
     }
     return true;
+}
+
+// Each partial product is the multiplicand times its digit of the multiplier; shifted by their
+// places they add up to the product.
+bool solvesMultiplication(const CompiledPuzzle& puzzle, const Assignment& digits) {
+    const auto& rows = puzzle.multiplication;
+    const mpz_class multiplicand = wordValue(puzzle, rows.multiplicand, digits);
+    const mpz_class product = wordValue(puzzle, rows.product, digits);
+    if (rows.partials.empty()) {
+        return multiplicand * wordValue(puzzle, rows.multiplier, digits) == product;
+    }
+    const auto& multiplierCells = puzzle.words[static_cast<std::size_t>(rows.multiplier)].cells;
+    mpz_class sum = 0;
+    mpz_class place = 1;
+    for (std::size_t i = 0; i < rows.partials.size(); ++i) {
+        const mpz_class partial = wordValue(puzzle, rows.partials[i], digits);
+        if (multiplicand * cellDigit(multiplierCells[i], digits) != partial) {
+            return false;
+        }
+        sum += partial * place;
+        place *= puzzle.rules.base;
+    }
+    return sum == product;
+}
+
+bool solves(const CompiledPuzzle& puzzle, const Assignment& digits) {
+    switch (puzzle.form) {
+    case equation::PuzzleForm::Equations:
+        return solvesEquations(puzzle, digits);
+    case equation::PuzzleForm::LongMultiplication:
+        return solvesMultiplication(puzzle, digits);
+    }
+    return false;
 }
 
 } // namespace
