@@ -9,7 +9,8 @@ namespace {
 
 using testing::sjis;
 
-// The byte literals must say exactly what their comments say.
+// The bytes the build made of the readable texts (with the iconv of the build machine) are
+// the ones the program's own conversion makes of them.
 TEST(Messages, ByteLiteralsAreTheirJapaneseTexts) {
     const std::pair<std::string_view, const char*> cases[] = {
         {text::tooManyLetters, "覆面が１０超。"},
