@@ -6,6 +6,7 @@
 #include "ui/equation/equationwindow.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/startup.h"
+#include "ui/shared/phrasebreaks.h"
 #include "ui/shared/textconversion.h"
 
 #include <QAction>
@@ -63,7 +64,10 @@ public:
         return widget;
     }
     QPlainTextEdit* memo() const { return find<QPlainTextEdit>("equationMemo"); }
-    QString status() const { return find<QLabel>("statusLabel")->text(); }
+    // The message as written, without the word joiners that keep its phrases whole.
+    QString status() const {
+        return find<QLabel>("statusLabel")->text().remove(veltrum::wordJoiner);
+    }
     QString layoutText() const { return find<QPlainTextEdit>("layoutView")->toPlainText(); }
     QAbstractItemModel* model() const { return find<QTableView>("solutionTable")->model(); }
     int rows() const { return model()->rowCount(); }
@@ -122,6 +126,7 @@ private slots:
     void rulesComeFromTheControls();
     void cancelStopsALongSearchWhileTypingGoesOn();
     void supersededSearchIsNeverShown();
+    void controlsKeepTheirPlaces();
     void closingCancelsTheSearch();
     void badInputRunsNoSearch_data();
     void badInputRunsNoSearch();
@@ -160,6 +165,11 @@ void EquationWindowTest::solves_data() {
                               << "一意解です。" << QStringList{"9567 + 1085 = 10652"};
     QTest::newRow("multiplication, full-width") << "ＡＢ × Ｃ ＝ ＤＥＦ"
                                                 << "" << QStringList{};
+    // The window shows × and ÷ however they were typed; files and the command line keep * and /.
+    QTest::newRow("times typed as *") << "AB * 3 = 36"
+                                      << "一意解です。" << QStringList{"12 × 3 = 36"};
+    QTest::newRow("divided typed as ÷") << "AB ÷ 3 = 12"
+                                        << "一意解です。" << QStringList{"36 ÷ 3 = 12"};
     QTest::newRow("no solution") << "A + A = A"
                                  << "解はありません。" << QStringList{};
 }
@@ -180,8 +190,9 @@ void EquationWindowTest::solves() {
     QVERIFY(!expected.error);
     QCOMPARE(driver.rows(), static_cast<int>(expected.solutions.size()));
     for (int r = 0; r < driver.rows(); ++r) {
-        QCOMPARE(driver.row(r), veltrum::fromCp932(veltrum::equation::solutionLine(
-                                    *expected.puzzle, expected.solutions[r])));
+        QCOMPARE(driver.row(r),
+                 veltrum::fromCp932(veltrum::withWindowSigns(
+                     veltrum::equation::solutionLine(*expected.puzzle, expected.solutions[r]))));
         QCOMPARE(driver.model()->index(r, EquationSolutionModel::NumberColumn).data().toInt(),
                  r + 1);
     }
@@ -267,6 +278,44 @@ void EquationWindowTest::cancelStopsALongSearchWhileTypingGoesOn() {
     QVERIFY(driver.find<QPushButton>("saveButton")->isEnabled());
 }
 
+// Neither the progress bar nor a message of several lines moves the controls: a click aimed
+// at 中止 while a search runs lands on it.
+void EquationWindowTest::controlsKeepTheirPlaces() {
+    QTemporaryDir folder;
+    WindowDriver driver;
+    const auto places = [&driver] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<QRect> rects;
+        for (const char* name : {"equationMemo", "leadingZeroBox", "baseBox", "solveButton",
+                                 "cancelButton", "solutionTable", "saveButton"}) {
+            const auto* widget = driver.find<QWidget>(name);
+            rects << QRect(widget->mapTo(&driver.window, QPoint()), widget->size());
+        }
+        return rects;
+    };
+    const QList<QRect> before = places();
+
+    driver.start(endlessPuzzle, 16, true);
+    QTRY_VERIFY(driver.rows() > 0);
+    QVERIFY(driver.find<QWidget>("progressBar")->isVisible());
+    QCOMPARE(places(), before);
+    driver.click("cancelButton");
+    QTRY_VERIFY(!driver.window.isSearching());
+    QVERIFY(driver.status().startsWith(QStringLiteral("中止しました。")));
+    QCOMPARE(places(), before);
+
+    QVERIFY(driver.solve(QStringLiteral("SEND + MORE = MONEY")));
+    driver.dialogs.fileAnswers << folder.filePath(
+        QStringLiteral("とても長い名前の解のファイル.txt"));
+    driver.click("saveButton");
+    QTRY_VERIFY(!driver.window.isSaving());
+    QVERIFY(driver.status().contains(u'\n')); // the outcome of the search and of the save
+    QCOMPARE(places(), before);
+
+    driver.start(QStringLiteral("AB + CD = E😀F"));
+    QCOMPARE(places(), before);
+}
+
 void EquationWindowTest::supersededSearchIsNeverShown() {
     WindowDriver driver;
     driver.start(endlessPuzzle, 16, true);
@@ -344,14 +393,14 @@ void EquationWindowTest::saves() {
     QVERIFY(driver.status().endsWith(QStringLiteral("\n保存しました: ") + path));
 
     const QByteArray bytes = readFile(path);
-    const QString expected = QStringLiteral("17 + 71 = 88 ; 8 = 8\n"
-                                            "26 + 62 = 88 ; 8 = 8\n"
-                                            "35 + 53 = 88 ; 8 = 8\n"
-                                            "53 + 35 = 88 ; 8 = 8\n"
-                                            "62 + 26 = 88 ; 8 = 8\n"
-                                            "71 + 17 = 88 ; 8 = 8\n"
-                                            "\n"
-                                            "6個の解があります。\n");
+    const QString expected = QStringLiteral("17 + 71 = 88 ; 8 = 8\r\n"
+                                            "26 + 62 = 88 ; 8 = 8\r\n"
+                                            "35 + 53 = 88 ; 8 = 8\r\n"
+                                            "53 + 35 = 88 ; 8 = 8\r\n"
+                                            "62 + 26 = 88 ; 8 = 8\r\n"
+                                            "71 + 17 = 88 ; 8 = 8\r\n"
+                                            "\r\n"
+                                            "6個の解があります。\r\n");
     const QByteArray wanted = codec == "UTF-8"
                                   ? expected.toUtf8()
                                   : QByteArray::fromStdString(veltrum::toCp932(expected));

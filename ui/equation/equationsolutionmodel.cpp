@@ -4,6 +4,23 @@
 
 namespace veltrum {
 
+std::string withWindowSigns(std::string line) {
+    // A solution line holds digits, letters, blanks, brackets and operators only, and no
+    // code page 932 trail byte is '*' or '/'.
+    std::string shown;
+    shown.reserve(line.size() + 8);
+    for (const char c : line) {
+        if (c == '*') {
+            shown += "\x81\x7e"; // ×
+        } else if (c == '/') {
+            shown += "\x81\x80"; // ÷
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 EquationSolutionModel::EquationSolutionModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void EquationSolutionModel::reset(const equation::Puzzle& puzzle) {
@@ -37,7 +54,11 @@ equation::Assignment EquationSolutionModel::digits(int row) const {
 }
 
 std::vector<std::string> EquationSolutionModel::printedRows(int row) const {
-    return equation::solutionRows(*m_puzzle, digits(row));
+    std::vector<std::string> rows = equation::solutionRows(*m_puzzle, digits(row));
+    for (std::string& printed : rows) {
+        printed = withWindowSigns(std::move(printed));
+    }
+    return rows;
 }
 
 int EquationSolutionModel::rowCount(const QModelIndex& parent) const {
@@ -63,7 +84,7 @@ QVariant EquationSolutionModel::data(const QModelIndex& index, int role) const {
         return index.row() + 1;
     }
     m_solutions.unpack(static_cast<std::size_t>(index.row()), m_scratch);
-    return fromCp932(equation::solutionLine(*m_puzzle, m_scratch));
+    return fromCp932(withWindowSigns(equation::solutionLine(*m_puzzle, m_scratch)));
 }
 
 QVariant EquationSolutionModel::headerData(int section, Qt::Orientation orientation,

@@ -15,6 +15,10 @@
 
 namespace veltrum {
 
+// A solution line (code page 932) with the signs the window shows: × and ÷ for the ASCII * and
+// / that the command line and the saved file keep.
+std::string withWindowSigns(std::string line);
+
 class EquationSolutionModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -33,8 +37,8 @@ public:
     const PackedSolutions& solutions() const { return m_solutions; }
     // The digits of the solution in `row`.
     equation::Assignment digits(int row) const;
-    // The solution in `row` as printed (code page 932): the layout's rows, or one row per
-    // equation.
+    // The solution in `row` as printed (code page 932) with the window's signs: the layout's
+    // rows, or one row per equation.
     std::vector<std::string> printedRows(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -8,6 +8,8 @@ namespace veltrum {
 namespace {
 
 constexpr std::size_t blockSize = 1 << 16;
+// As in every other file of the program.
+constexpr std::string_view lineEnd = "\r\n";
 
 // Hands over whole lines only, so that no double-byte character is split between blocks.
 bool flush(std::string& block, TextEncoding encoding, ByteSink& out) {
@@ -28,7 +30,7 @@ bool writeSolutionsText(const equation::Puzzle& puzzle, const PackedSolutions& s
     for (std::size_t i = 0; i < solutions.size(); ++i) {
         solutions.unpack(i, digits);
         block += equation::solutionLine(puzzle, digits);
-        block += '\n';
+        block += lineEnd;
         if (block.size() >= blockSize) {
             if ((cancel && cancel->load(std::memory_order_relaxed)) ||
                 !flush(block, encoding, out)) {
@@ -37,10 +39,10 @@ bool writeSolutionsText(const equation::Puzzle& puzzle, const PackedSolutions& s
         }
     }
     if (!solutions.empty()) {
-        block += '\n';
+        block += lineEnd;
     }
     block += statusLine;
-    block += '\n';
+    block += lineEnd;
     return flush(block, encoding, out);
 }
 

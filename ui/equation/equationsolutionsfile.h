@@ -1,5 +1,6 @@
 // The solutions of an equation puzzle as a text file: one line per solution, as the
-// command-line tool prints them, then an empty line and the status line.
+// command-line tool prints them, then an empty line and the status line, every line ended by
+// CR LF.
 #pragma once
 
 #include "equation/engine.h"

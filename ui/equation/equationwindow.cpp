@@ -6,6 +6,7 @@
 #include "equationsolutionmodel.h"
 #include "text/messages.h"
 #include "ui/shared/fonts.h"
+#include "ui/shared/phrasebreaks.h"
 #include "ui/shared/screenplacement.h"
 #include "ui/shared/textconversion.h"
 #include "ui/shared/uitext.h"
@@ -38,6 +39,9 @@ namespace {
 QString cancelledStatus(std::int64_t count) {
     return QStringLiteral("中止しました。それまでに%1個の解が見つかりました。").arg(count);
 }
+
+// The message's room, in lines.
+constexpr int statusLines = 3;
 
 QString searchingStatus(std::int64_t count) {
     return QStringLiteral("探索中… %1個").arg(count);
@@ -119,14 +123,26 @@ void EquationWindow::createControls() {
     m_cancelButton = new QPushButton(QStringLiteral("中止"), this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
 
+    // The progress bar and the message keep their room whatever they show, so that the
+    // controls above them stay where the user clicks: the bar's when hidden, the message's
+    // for three lines (the whole text also in its tooltip).
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setWordWrap(true);
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setFixedHeight(statusLines * m_status->fontMetrics().lineSpacing() +
+                             m_status->contentsMargins().top() +
+                             m_status->contentsMargins().bottom());
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progressBar"));
     m_progress->setRange(0, 1000);
     m_progress->setTextVisible(false);
+    QSizePolicy keepsRoom = m_progress->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keepsRoom);
     m_progress->setVisible(false);
 
     m_table = new QTableView(this);
@@ -288,19 +304,19 @@ void EquationWindow::searchFinished() {
     const std::int64_t count = m_model->rowCount();
     if (!m_run->failure().empty()) {
         const QString found = QStringLiteral("それまでに%1個の解が見つかりました。").arg(count);
-        showStatus(QStringLiteral("探索を続けられませんでした（%1）。")
-                           .arg(QString::fromUtf8(m_run->failure())) +
-                       found,
-                   true);
+        const QString failed = QStringLiteral("探索を続けられませんでした（%1）。")
+                                   .arg(QString::fromUtf8(m_run->failure())) +
+                               found;
+        showStatus(failed, true);
         // The saved file gets the reason only when code page 932 can hold it.
         try {
-            m_statusLine = toCp932(m_status->text());
+            m_statusLine = toCp932(failed);
         } catch (const UnmappableCharacterError&) {
             m_statusLine = toCp932(QStringLiteral("探索を続けられませんでした。") + found);
         }
     } else if (result.cancelled) {
         showStatus(cancelledStatus(count));
-        m_statusLine = toCp932(m_status->text());
+        m_statusLine = toCp932(cancelledStatus(count));
     } else {
         m_statusLine = equation::statusLine(count, result.limitReached);
         showStatus(fromCp932(m_statusLine));
@@ -320,8 +336,13 @@ void EquationWindow::showSelectedLayout() {
 }
 
 void EquationWindow::showStatus(const QString& text, bool isError) {
-    m_status->setText(text);
-    m_status->setStyleSheet(isError ? QStringLiteral("color: #b00000;") : QString());
+    m_status->setText(keepPhrasesWhole(text));
+    m_status->setToolTip(text);
+    // The palette, not a style sheet: a style sheet would draw the text in another font.
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::WindowText, isError ? QColor(0xb0, 0x00, 0x00)
+                                                   : this->palette().color(QPalette::WindowText));
+    m_status->setPalette(palette);
 }
 
 // Shows the message and puts the cursor where the fault is, so the user can mend it at once.
