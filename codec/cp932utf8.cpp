@@ -1,61 +1,17 @@
 #include "cp932utf8.h"
 
+#include "converter.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace veltrum {
 namespace {
 
-// One iconv descriptor per call keeps the functions reentrant; opening costs microseconds.
-iconv_t openIconv(const char* to, const char* from) {
-    const iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        if (errno == ENOMEM) {
-            throw std::bad_alloc();
-        }
-        throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    }
-    return cd;
-}
-
-class Iconv {
-public:
-    Iconv(const char* to, const char* from) : m_cd(openIconv(to, from)) {}
-    ~Iconv() { iconv_close(m_cd); }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    // Converts as much as it can; returns false at the first sequence it cannot convert,
-    // leaving `in` at that sequence.
-    bool convert(std::string_view& in, std::string& out) {
-        char* inPtr = const_cast<char*>(in.data());
-        std::size_t inLeft = in.size();
-        char buffer[1024];
-        bool ok = true;
-        while (inLeft > 0) {
-            char* outPtr = buffer;
-            std::size_t outLeft = sizeof buffer;
-            const std::size_t result = iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft);
-            out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-            if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-                ok = false;
-                break;
-            }
-        }
-        in = std::string_view(inPtr, inLeft);
-        return ok;
-    }
-
-private:
-    iconv_t m_cd;
-};
+using codec::Converter;
 
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
@@ -83,13 +39,13 @@ bool isTrailByte(unsigned char byte) {
 
 } // namespace
 
-// The UTF-8 form of every code page 932 character that is not ASCII, asked of iconv once:
+// The UTF-8 form of every code page 932 character that is not ASCII, asked of the converter once:
 // decoding is then a lookup a character, exactly as iconv decodes, where asking iconv for each
 // run of non-ASCII characters would cost a call for every kanji heading of a report.
 class Cp932DecodeTable {
 public:
     Cp932DecodeTable() : m_end(rows * 256 + 1, 0) {
-        Iconv iconv("UTF-8", "CP932");
+        Converter converter("UTF-8", "CP932");
         m_utf8.reserve(std::size_t{3} * 256 * 64);
         for (unsigned first = 0x80; first < 0x100; ++first) {
             const bool lead = isLeadByte(static_cast<unsigned char>(first));
@@ -97,7 +53,7 @@ public:
                 const char bytes[] = {static_cast<char>(first), static_cast<char>(second)};
                 std::string_view code(bytes, lead ? 2 : 1);
                 const std::size_t before = m_utf8.size();
-                if (!iconv.convert(code, m_utf8)) {
+                if (!converter.convert(code, m_utf8)) {
                     m_utf8.resize(before); // does not decode: an empty entry
                 }
                 m_end[index(first, second) + 1] = static_cast<std::uint32_t>(m_utf8.size());
@@ -239,34 +195,21 @@ std::string Cp932Decoder::decode(std::string_view cp932) {
     return decodeWith(m_table, cp932);
 }
 
-Cp932Encoder::Cp932Encoder() : m_cd(openIconv("CP932", "UTF-8")) {}
+Cp932Encoder::Cp932Encoder() : m_converter(std::make_unique<Converter>("CP932", "UTF-8")) {}
 
-Cp932Encoder::~Cp932Encoder() {
-    iconv_close(static_cast<iconv_t>(m_cd));
-}
+Cp932Encoder::~Cp932Encoder() = default;
 
 std::size_t Cp932Encoder::encode(std::string_view utf8, std::string& out) {
-    char* inPtr = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char buffer[4096];
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t result =
-            iconv(static_cast<iconv_t>(m_cd), &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-        if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            break;
-        }
-    }
-    return utf8.size() - inLeft;
+    std::string_view rest = utf8;
+    m_converter->convert(rest, out);
+    return utf8.size() - rest.size();
 }
 
 EncodeResult encodeCp932(std::string_view utf8) {
-    Iconv iconv("CP932", "UTF-8");
+    Converter converter("CP932", "UTF-8");
     EncodeResult result;
     result.bytes.reserve(utf8.size());
-    if (!iconv.convert(utf8, result.bytes)) {
+    if (!converter.convert(utf8, result.bytes)) {
         const std::size_t length =
             std::min(utf8SequenceLength(static_cast<unsigned char>(utf8.front())), utf8.size());
         result.refused = std::string(utf8.substr(0, length));

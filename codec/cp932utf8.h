@@ -2,12 +2,16 @@
 // meets Unicode. The window and the command-line tool both convert here.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace veltrum {
 
+namespace codec {
+class Converter;
+}
 class Cp932DecodeTable;
 
 // Code page 932 to UTF-8 with the decoding table built up front: a program that must be able
@@ -40,7 +44,7 @@ struct EncodeResult {
     bool ok() const { return !refused; }
 };
 
-// UTF-8 to code page 932 a piece at a time, with one iconv descriptor for all the pieces.
+// UTF-8 to code page 932 a piece at a time, with one converter for all the pieces.
 class Cp932Encoder {
 public:
     Cp932Encoder(); // throws std::bad_alloc, or std::runtime_error when iconv lacks code page 932
@@ -53,7 +57,7 @@ public:
     std::size_t encode(std::string_view utf8, std::string& out);
 
 private:
-    void* m_cd;
+    std::unique_ptr<codec::Converter> m_converter;
 };
 
 // UTF-8 to code page 932. Never substitutes: the first character that code page 932 cannot

@@ -1,13 +1,18 @@
-// Converts many short texts between two encodings with one iconv descriptor, refusing any
+// Converts many short texts between two encodings with one converter, refusing any
 // text with a character the target lacks: for word lists, where a word that cannot be held
 // exactly is left out, never altered.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace veltrum {
+
+namespace codec {
+class Converter;
+}
 
 class ExactConverter {
 public:
@@ -22,7 +27,7 @@ public:
     std::optional<std::string> convert(std::string_view text);
 
 private:
-    void* m_cd;
+    std::unique_ptr<codec::Converter> m_converter;
 };
 
 } // namespace veltrum

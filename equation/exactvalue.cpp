@@ -1,6 +1,6 @@
 #include "exactvalue.h"
 
-#include <gmpxx.h>
+#include "bignumber.h"
 
 #include <optional>
 #include <vector>
@@ -80,11 +80,11 @@ std::optional<ExactValue> evaluateSmall(const CompiledPuzzle& puzzle, const Prog
 
 ExactValue evaluateBig(const CompiledPuzzle& puzzle, const Program& program,
                        std::span<const int> digits) {
-    std::vector<mpz_class> stack;
+    std::vector<BigNumber> stack;
     stack.reserve(program.size());
     for (const Instr& instr : program) {
         if (instr.op == Op::Push) {
-            mpz_class value = 0;
+            BigNumber value = 0;
             const auto& cells = puzzle.words[static_cast<std::size_t>(instr.word)].cells;
             for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {
                 value *= puzzle.rules.base;
@@ -93,9 +93,9 @@ ExactValue evaluateBig(const CompiledPuzzle& puzzle, const Program& program,
             stack.push_back(std::move(value));
             continue;
         }
-        mpz_class right = std::move(stack.back());
+        BigNumber right = std::move(stack.back());
         stack.pop_back();
-        mpz_class& left = stack.back();
+        BigNumber& left = stack.back();
         switch (instr.op) {
         case Op::Add:
             left += right;
@@ -107,10 +107,9 @@ ExactValue evaluateBig(const CompiledPuzzle& puzzle, const Program& program,
             left *= right;
             break;
         case Op::Div:
-            if (right == 0 || !mpz_divisible_p(left.get_mpz_t(), right.get_mpz_t())) {
+            if (!divideExactly(left, right)) {
                 return ExactValue::Undefined;
             }
-            mpz_divexact(left.get_mpz_t(), left.get_mpz_t(), right.get_mpz_t());
             break;
         case Op::Push:
             break;

@@ -14,7 +14,8 @@ enum class ExactValue {
 };
 
 // Pre: every unknown of the program's words has its digit in digits (indexed by unknown).
-// Works in 128-bit integers and falls back to GMP only when a value outgrows them.
+// Works in 128-bit integers and falls back to big numbers (bignumber.h) only when a value outgrows
+// them.
 ExactValue evaluateExact(const CompiledPuzzle& puzzle, const Program& program,
                          std::span<const int> digits);
 

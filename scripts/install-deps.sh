@@ -5,6 +5,8 @@
 #   scripts/install-deps.sh --missing  only lists the missing ones (any user may run it)
 #
 # When every package is installed already it does nothing, so a second build starts at once.
+# The web page's test tools come from the npm registry, at the versions web/package-lock.json
+# fixes, into web/node_modules ("npm:web" in the list while they are not there).
 set -euo pipefail
 
 packages=(
@@ -16,7 +18,12 @@ packages=(
     clang-14 libclang-rt-14-dev clang-format
     python3 time bc hyperfine
     wamerican skkdic parallel
+    emscripten libboost-dev nodejs chromium
 )
+# Debian's nodejs comes without npm; a nodejs that brings its own needs no second one.
+if ! command -v npm >/dev/null; then
+    packages+=(npm)
+fi
 
 # One dpkg-query for all of them: it prints the installed ones and is quiet about the others.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
@@ -28,11 +35,25 @@ for package in "${packages[@]}"; do
     fi
 done
 
+web=$(cd "$(dirname "$0")/../web" && pwd)
+# The installed tools match the lock file when the copy of it left by the last install does.
+npm_missing=0
+if ! cmp -s "$web/package-lock.json" "$web/node_modules/.installed-lock.json" 2>/dev/null; then
+    npm_missing=1
+fi
+install_npm() {
+    if [ "$npm_missing" -eq 1 ]; then
+        (cd "$web" && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.installed-lock.json)
+    fi
+}
+
 if [ "${1:-}" = "--missing" ]; then
     if [ ${#missing[@]} -gt 0 ]; then printf '%s\n' "${missing[@]}"; fi
+    if [ "$npm_missing" -eq 1 ]; then echo "npm:web"; fi
     exit 0
 fi
 if [ ${#missing[@]} -eq 0 ]; then
+    install_npm
     exit 0
 fi
 if [ "$(id -u)" -ne 0 ]; then
@@ -43,3 +64,4 @@ echo "Installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y --no-install-recommends "${missing[@]}"
+install_npm
