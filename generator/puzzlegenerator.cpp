@@ -142,24 +142,28 @@ constexpr std::array<std::int64_t, maxEquationPlaces + 1> halfPowersOfTen = [] {
     return table;
 }();
 
-// A word compiled for the search: letters numbered over the whole run.
+// A word compiled for the search. Its letters are numbered over the whole run; a candidate puzzle
+// that does not fit those numbers into 64 bits, one a letter, works on a copy numbered by the
+// candidate's own letters (Generator::renumber), so that the counts see one numbering.
 struct CompiledWord {
     int chars = 0;
-    int lead = 0;           // run letter number of the leading character
+    int lead = 0;           // letter number of the leading character
     std::uint64_t mask = 0; // bit (letter % 64) for each letter
     std::array<int, maxLetters> letter{};
     std::array<std::int64_t, maxLetters> weight{}; // sum of 10^place over the letter's places
     int letterCount = 0;
     // Each character's entry in `letter`, leading character first.
     std::array<std::int8_t, maxLineBytes> charLetter{};
-    // Each character's letter as its mask bit, leading character first: with at most 64
-    // letters in the run, the column count's letter numbers.
+    // Each character's letter as its mask bit, leading character first: the column count's
+    // letter numbers.
     std::array<std::int8_t, maxLineBytes> charBit{};
 };
 
-// The letters of a partial puzzle: at most maxLetters run letter numbers.
+// The letters of a partial puzzle: at most maxLetters of them.
 struct LetterUnion {
     std::uint64_t mask = 0;
+    // The run letter numbers in the order they joined, kept only when a mask bit may stand for
+    // more than one letter (a mask with a bit a letter says all).
     std::array<int, maxLetters> letter{};
     int count = 0;
 
@@ -169,11 +173,12 @@ struct LetterUnion {
         if (std::popcount(joined) > maxLetters) {
             return false; // each bit stands for at least one letter
         }
+        mask = joined;
+        if (masksExact) {
+            return true;
+        }
         for (int i = 0; i < word.letterCount; ++i) {
             const int l = word.letter[i];
-            if (masksExact && (mask >> (l & 63) & 1u) != 0) {
-                continue;
-            }
             if (std::find(letter.begin(), letter.begin() + count, l) != letter.begin() + count) {
                 continue;
             }
@@ -182,9 +187,24 @@ struct LetterUnion {
             }
             letter[count++] = l;
         }
-        mask = joined;
         return true;
     }
+
+    // The place of a run letter number among the letters, which it must be one of.
+    int placeOf(int l) const {
+        return static_cast<int>(std::find(letter.begin(), letter.begin() + count, l) -
+                                letter.begin());
+    }
+};
+
+// One candidate puzzle as the counts see it: its words with every letter a bit below 64, one
+// bit a letter.
+struct Candidate {
+    std::array<const CompiledWord*, maxAddends + 1> word; // the addends, then the sum
+    int addends = 0;
+    std::uint64_t letters = 0; // the bits of its letters
+
+    const CompiledWord& sum() const { return *word[static_cast<std::size_t>(addends)]; }
 };
 
 class Generator {
@@ -304,6 +324,12 @@ private:
         const int longer =
             unequalPair && m_compiled[addends[1]].chars == longest ? addends[1] : addends[0];
         const int shorter = longer == addends[0] ? addends[1] : addends[0];
+        Candidate candidate;
+        candidate.addends = static_cast<int>(addends.size());
+        for (std::size_t k = 0; k < addends.size(); ++k) {
+            const CompiledWord& word = m_compiled[static_cast<std::size_t>(addends[k])];
+            candidate.word[k] = m_masksExact ? &word : &renumber(word, letters, m_renumbered[k]);
+        }
         for (int length = longest; length <= longestSum; ++length) {
             if (static_cast<std::size_t>(length) >= m_byLength.size() || m_stop) {
                 break;
@@ -325,7 +351,7 @@ private:
                 if (unequalPair && length == longest && !followsTheLonger(longer, shorter, s)) {
                     continue;
                 }
-                trySum(addends, s, letters);
+                trySum(addends, s, letters, candidate);
             }
         }
     }
@@ -349,46 +375,68 @@ private:
         return static_cast<int>((x * 0x0101010101010101u) >> 56);
     }
 
-    void trySum(const std::vector<int>& addends, int s, const LetterUnion& letters) {
-        const int length = m_compiled[static_cast<std::size_t>(s)].chars;
+    void trySum(const std::vector<int>& addends, int s, const LetterUnion& letters,
+                Candidate& candidate) {
+        const CompiledWord& sum = m_compiled[static_cast<std::size_t>(s)];
+        const auto last = static_cast<std::size_t>(candidate.addends);
         if (m_masksExact) {
-            const std::uint64_t all = letters.mask | m_compiled[static_cast<std::size_t>(s)].mask;
-            QuickCount quick;
-            if (length <= maxEquationPlaces) {
-                LetterEquation equation = equationByBits(addends, s, all);
-                if (hasSwappableLetters(equation)) {
-                    return;
-                }
-                if (addends.size() == 2) {
-                    quick = pairCountByBits(addends[0], addends[1], s, all);
-                } else {
-                    equation.heaviestFirst = heaviestFirstFor(
-                        equation, secondLongestAddend(addends), static_cast<int>(addends.size()));
-                    quick = countUpToTwo(equation);
-                }
-            } else if (addends.size() == 2) {
-                quick = pairCountByBits(addends[0], addends[1], s, all);
-            } else {
-                confirm(addends, s, nullptr);
+            candidate.word[last] = &sum;
+            candidate.letters = letters.mask | sum.mask;
+        } else {
+            LetterUnion all = letters;
+            if (!all.add(sum, false)) {
                 return;
             }
-            if (quick.solutions == 1) {
-                const LetterUnion byBits = unionOfBits(all);
-                confirm(addends, s, &byBits, &quick);
+            candidate.word[last] = &renumber(sum, all, m_renumbered[last]);
+            candidate.letters = (std::uint64_t{1} << all.count) - 1;
+        }
+        countCandidate(addends, s, candidate);
+    }
+
+    // A copy of a word with each letter numbered by its place among `letters` (which hold all
+    // of its letters): at most maxLetters numbers, so a bit each.
+    static const CompiledWord& renumber(const CompiledWord& word, const LetterUnion& letters,
+                                        CompiledWord& copy) {
+        copy = word;
+        copy.mask = 0;
+        for (int i = 0; i < word.letterCount; ++i) {
+            const int place = letters.placeOf(word.letter[static_cast<std::size_t>(i)]);
+            copy.letter[static_cast<std::size_t>(i)] = place;
+            copy.mask |= std::uint64_t{1} << place;
+        }
+        copy.lead = letters.placeOf(word.lead);
+        for (int c = 0; c < word.chars; ++c) {
+            copy.charBit[static_cast<std::size_t>(c)] =
+                static_cast<std::int8_t>(copy.letter[static_cast<std::size_t>(
+                    word.charLetter[static_cast<std::size_t>(c)])]);
+        }
+        return copy;
+    }
+
+    // The tests and counts of a candidate whose letters fit the limit, cheapest first; the
+    // engine has the last word on one that the quick count finds unique.
+    void countCandidate(const std::vector<int>& addends, int s, const Candidate& candidate) {
+        QuickCount quick;
+        if (candidate.sum().chars <= maxEquationPlaces) {
+            LetterEquation equation = equationByBits(candidate);
+            if (hasSwappableLetters(equation)) {
+                return;
             }
+            if (candidate.addends == 2) {
+                quick = pairCountByBits(candidate);
+            } else {
+                equation.heaviestFirst =
+                    heaviestFirstFor(equation, secondLongestAddend(candidate), candidate.addends);
+                quick = countUpToTwo(equation);
+            }
+        } else if (candidate.addends == 2) {
+            quick = pairCountByBits(candidate);
+        } else {
+            confirm(addends, s, nullptr); // too long for one equation: the engine alone
             return;
         }
-        LetterUnion all = letters;
-        if (!all.add(m_compiled[static_cast<std::size_t>(s)], m_masksExact)) {
-            return;
-        }
-        if (addends.size() != 2 && length > maxEquationPlaces) {
-            confirm(addends, s, nullptr);
-            return;
-        }
-        const QuickCount quick = quickCount(addends, s, all);
         if (quick.solutions == 1) {
-            confirm(addends, s, &all, &quick);
+            confirm(addends, s, &candidate, &quick);
         }
     }
 
@@ -455,32 +503,6 @@ private:
         return true;
     }
 
-    QuickCount quickCount(const std::vector<int>& addends, int sum, const LetterUnion& letters) {
-        const auto local = [&](int l) {
-            return static_cast<int>(
-                std::find(letters.letter.begin(), letters.letter.begin() + letters.count, l) -
-                letters.letter.begin());
-        };
-        if (addends.size() == 2) {
-            return pairCount({addends[0], addends[1], sum}, local);
-        }
-        LetterEquation equation;
-        equation.letterCount = letters.count;
-        const auto addWord = [&](const CompiledWord& word, std::int64_t sign) {
-            for (int i = 0; i < word.letterCount; ++i) {
-                equation.weight[local(word.letter[i])] += sign * word.weight[i];
-            }
-            equation.leading[local(word.lead)] = true;
-        };
-        for (int a : addends) {
-            addWord(m_compiled[a], 1);
-        }
-        addWord(m_compiled[sum], -1);
-        equation.heaviestFirst = heaviestFirstFor(equation, secondLongestAddend(addends),
-                                                  static_cast<int>(addends.size()));
-        return countUpToTwo(equation);
-    }
-
     // How many of the heaviest letters the linear count decides before it goes from the units
     // up: the letters of the columns where the longest addend stands alone under the sum
     // (above the second longest, q places long) that keep a weight there; a letter whose
@@ -504,11 +526,11 @@ private:
     }
 
     // The length of the second longest addend (the longest when two share that length).
-    int secondLongestAddend(const std::vector<int>& addends) const {
+    static int secondLongestAddend(const Candidate& candidate) {
         int longest = 0;
         int second = 0;
-        for (int a : addends) {
-            const int chars = m_compiled[static_cast<std::size_t>(a)].chars;
+        for (int k = 0; k < candidate.addends; ++k) {
+            const int chars = candidate.word[static_cast<std::size_t>(k)]->chars;
             if (chars > longest) {
                 second = longest;
                 longest = chars;
@@ -519,10 +541,9 @@ private:
         return second;
     }
 
-    // With one letter a mask bit, the equation's letters are the bits of the joined mask in
-    // rising order: each word's weights go straight to their bit, with no search for the
-    // letter's place.
-    LetterEquation equationByBits(const std::vector<int>& addends, int sum, std::uint64_t all) {
+    // The equation's letters are the bits of the candidate's letters in rising order: each
+    // word's weights go straight to their bit, with no search for the letter's place.
+    LetterEquation equationByBits(const Candidate& candidate) {
         std::uint64_t leading = 0;
         const auto addWord = [&](const CompiledWord& word, std::int64_t sign) {
             for (int i = 0; i < word.letterCount; ++i) {
@@ -530,13 +551,13 @@ private:
             }
             leading |= std::uint64_t{1} << word.lead;
         };
-        for (int a : addends) {
-            addWord(m_compiled[static_cast<std::size_t>(a)], 1);
+        for (int k = 0; k < candidate.addends; ++k) {
+            addWord(*candidate.word[static_cast<std::size_t>(k)], 1);
         }
-        addWord(m_compiled[static_cast<std::size_t>(sum)], -1);
+        addWord(candidate.sum(), -1);
         LetterEquation equation;
         int count = 0;
-        for (std::uint64_t rest = all; rest != 0; rest &= rest - 1) {
+        for (std::uint64_t rest = candidate.letters; rest != 0; rest &= rest - 1) {
             const auto bit = static_cast<std::size_t>(std::countr_zero(rest));
             equation.weight[static_cast<std::size_t>(count)] = m_bitWeight[bit];
             equation.leading[static_cast<std::size_t>(count)] = (leading >> bit & 1u) != 0;
@@ -567,70 +588,33 @@ private:
         return same;
     }
 
-    // The letters of a joined mask in the order equationByBits gives them.
-    static LetterUnion unionOfBits(std::uint64_t all) {
-        LetterUnion letters;
-        letters.mask = all;
-        for (std::uint64_t rest = all; rest != 0; rest &= rest - 1) {
-            letters.letter[static_cast<std::size_t>(letters.count++)] = std::countr_zero(rest);
-        }
-        return letters;
-    }
-
     // Two addends are counted column by column (which also takes words too long for one
-    // equation), each letter named by its mask bit: the count gives the digits in the order
-    // of the bits, as equationByBits numbers the letters.
-    QuickCount pairCountByBits(int first, int second, int sum, std::uint64_t all) const {
+    // equation), each letter named by its bit: the count gives the digits in the order of the
+    // bits, as equationByBits numbers the letters.
+    static QuickCount pairCountByBits(const Candidate& candidate) {
         PairAddition addition;
-        addition.letters = all;
-        const auto bits = [this](int word) {
-            const CompiledWord& compiled = m_compiled[static_cast<std::size_t>(word)];
-            return std::span<const std::int8_t>(compiled.charBit.data(),
-                                                static_cast<std::size_t>(compiled.chars));
+        addition.letters = candidate.letters;
+        const auto bits = [&candidate](std::size_t k) {
+            const CompiledWord& word = *candidate.word[k];
+            return std::span<const std::int8_t>(word.charBit.data(),
+                                                static_cast<std::size_t>(word.chars));
         };
-        addition.addend[0] = bits(first);
-        addition.addend[1] = bits(second);
-        addition.sum = bits(sum);
+        addition.addend[0] = bits(0);
+        addition.addend[1] = bits(1);
+        addition.sum = bits(2);
         return countPairUpToTwo(addition);
     }
 
-    // The same with more than 64 letters in the run: `local` gives a run letter number's place
-    // in the count.
-    template <typename Local>
-    QuickCount pairCount(const std::array<int, 3>& positions, const Local& local) const {
-        std::array<std::array<std::int8_t, maxLineBytes>, 3> chars{};
-        PairAddition addition;
-        const std::array<std::span<const std::int8_t>*, 3> words = {
-            &addition.addend[0], &addition.addend[1], &addition.sum};
-        for (std::size_t w = 0; w < 3; ++w) {
-            const CompiledWord& word = m_compiled[static_cast<std::size_t>(positions[w])];
-            std::array<std::int8_t, maxLetters> wordLocal{};
-            for (int i = 0; i < word.letterCount; ++i) {
-                const auto l = static_cast<int>(local(word.letter[static_cast<std::size_t>(i)]));
-                wordLocal[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(l);
-                addition.letters |= std::uint64_t{1} << l;
-            }
-            for (int c = 0; c < word.chars; ++c) {
-                chars[w][static_cast<std::size_t>(c)] = wordLocal[static_cast<std::size_t>(
-                    word.charLetter[static_cast<std::size_t>(c)])];
-            }
-            *words[w] =
-                std::span<const std::int8_t>(chars[w].data(), static_cast<std::size_t>(word.chars));
-        }
-        return countPairUpToTwo(addition);
-    }
-
-    // The digit text of a word under the quick count's solution.
-    std::string digitText(int word, const LetterUnion& letters, const QuickCount& quick) const {
-        const CompiledWord& compiled = m_compiled[static_cast<std::size_t>(word)];
+    // The digit text of a candidate's word under the quick count's solution, which gives the
+    // digits in the order of the letters' bits.
+    static std::string digitText(const CompiledWord& word, std::uint64_t letters,
+                                 const QuickCount& quick) {
         std::string text;
-        for (int c = 0; c < compiled.chars; ++c) {
-            const int l = compiled.letter[static_cast<std::size_t>(
-                compiled.charLetter[static_cast<std::size_t>(c)])];
-            const auto local =
-                std::find(letters.letter.begin(), letters.letter.begin() + letters.count, l) -
-                letters.letter.begin();
-            text.push_back(static_cast<char>('0' + quick.digit[static_cast<std::size_t>(local)]));
+        for (int c = 0; c < word.chars; ++c) {
+            const int bit = word.charBit[static_cast<std::size_t>(c)];
+            const auto place =
+                static_cast<std::size_t>(bitCount(letters & ((std::uint64_t{1} << bit) - 1)));
+            text.push_back(static_cast<char>('0' + quick.digit[place]));
         }
         return text;
     }
@@ -638,7 +622,7 @@ private:
     // Asks the engine, which has the last word on the count and gives the difficulty. When
     // the quick count found the one solution it is the engine's too (both solve the same
     // addition), so the engine need not search a second time to hand it over.
-    void confirm(const std::vector<int>& addends, int sum, const LetterUnion* letters,
+    void confirm(const std::vector<int>& addends, int sum, const Candidate* candidate,
                  const QuickCount* quick = nullptr) {
         GeneratedPuzzle puzzle;
         for (int a : addends) {
@@ -661,10 +645,10 @@ private:
         }
         puzzle.difficulty = count.nodesVisited;
         if (quick != nullptr) {
-            for (int a : addends) {
-                puzzle.solution.push_back(digitText(a, *letters, *quick));
+            for (int k = 0; k <= candidate->addends; ++k) {
+                puzzle.solution.push_back(digitText(*candidate->word[static_cast<std::size_t>(k)],
+                                                    candidate->letters, *quick));
             }
-            puzzle.solution.push_back(digitText(sum, *letters, *quick));
         } else {
             forEachSolution(lines, [&](const FoundSolution& found) {
                 for (int r = 0; r < found.grid.rowCount; ++r) {
@@ -690,7 +674,9 @@ private:
     std::vector<std::vector<std::uint64_t>> m_masksByLength; // their masks, side by side
     // Each mask bit's weight while an equation is built; all 0 between equations.
     std::array<std::int64_t, 64> m_bitWeight{};
-    bool m_masksExact = false;     // at most 64 letters: a mask bit is one letter
+    bool m_masksExact = false; // at most 64 letters: a mask bit is one letter
+    // With more than 64, the words of the candidate at hand numbered by its own letters.
+    std::array<CompiledWord, maxAddends + 1> m_renumbered;
     std::int64_t m_pairNumber = 0; // pairs of first two addends met so far
     std::int64_t m_totalPairs = 1;
     bool m_stop = false;

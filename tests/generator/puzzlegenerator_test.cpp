@@ -76,23 +76,49 @@ void expectSoundPuzzles(const std::vector<GeneratedPuzzle>& puzzles) {
     }
 }
 
-// Every pair and every sum, asked of the engine one by one: the puzzles none may miss.
-std::set<std::string> engineUniquePuzzles(const Words& words) {
+// Every combination of `addends` words and every other word as the sum, asked of the engine one
+// by one: the puzzles none may miss, as the generator writes them (addends in list order).
+std::set<std::string> engineUniquePuzzles(const Words& words, int addends = 2) {
     std::set<std::string> unique;
-    for (std::size_t a = 0; a < words.size(); ++a) {
-        for (std::size_t b = a + 1; b < words.size(); ++b) {
+    std::vector<std::size_t> chosen;
+    const auto choose = [&](const auto& self, std::size_t from) -> void {
+        if (chosen.size() == static_cast<std::size_t>(addends)) {
             for (std::size_t s = 0; s < words.size(); ++s) {
-                if (s == a || s == b) {
+                if (std::find(chosen.begin(), chosen.end(), s) != chosen.end()) {
                     continue;
                 }
-                const Words lines{words[a], words[b], words[s]};
+                Words lines;
+                std::string text;
+                for (std::size_t a : chosen) {
+                    lines.push_back(words[a]);
+                    text += words[a] + " ";
+                }
+                lines.push_back(words[s]);
                 if (countSolutions(lines, 2).count == 1) {
-                    unique.insert(lines[0] + " " + lines[1] + " " + lines[2]);
+                    unique.insert(text + words[s]);
                 }
             }
+            return;
         }
-    }
+        for (std::size_t a = from; a < words.size(); ++a) {
+            chosen.push_back(a);
+            self(self, a + 1);
+            chosen.pop_back();
+        }
+    };
+    choose(choose, 0);
     return unique;
+}
+
+// The puzzles of a run, found again with every combination asked of the engine: none missed,
+// none that is not unique, each sound.
+void expectTheEngineUniquePuzzles(const Words& words, const GeneratorOptions& options) {
+    const std::vector<GeneratedPuzzle> found = generate(words, options);
+    ASSERT_FALSE(found.empty());
+    expectSoundPuzzles(found);
+    const std::multiset<std::string> got = texts(found);
+    EXPECT_EQ(std::set<std::string>(got.begin(), got.end()),
+              engineUniquePuzzles(words, options.addends));
 }
 
 TEST(PuzzleGenerator, FindsExactlyTheUniquePuzzlesOfTwoAddends) {
@@ -129,19 +155,29 @@ TEST(PuzzleGenerator, SumsAsLongAsTheLongerOfUnequalAddends) {
     EXPECT_TRUE(got.contains("ch hwwwh lrrlc"));
 }
 
+// Three addends, which the generator counts as one linear equation (two go column by column),
+// on words of shared letters: no puzzle lost or wrongly kept by its tests and counts.
+TEST(PuzzleGenerator, FindsExactlyTheUniquePuzzlesOfThreeAddends) {
+    GeneratorOptions options;
+    options.addends = 3;
+    expectTheEngineUniquePuzzles(Words(smallList.begin(), smallList.begin() + 24), options);
+}
+
 // More than 64 letters in the run, so that letters share the bits of the masks the
 // generator sifts sums with: the kana words come first and take the first 64 letter numbers,
-// and every letter of the Latin words shares a bit with one of theirs. No puzzle may be lost.
+// and every letter of the Latin words shares a bit with one of theirs; each candidate is then
+// counted under letters numbered its own way. No puzzle may be lost, with two addends or three.
 TEST(PuzzleGenerator, RunsOfMoreThan64LettersLoseNoPuzzle) {
     Words words = {sjis("あいうえおかきく"), sjis("けこさしすせそた"), sjis("ちつてとなにぬね"),
                    sjis("のはひふへほまみ"), sjis("むめもやゆよらり"), sjis("るれろわをんがぎ"),
                    sjis("ぐげござじずぜぞ"), sjis("だぢづでどばびぶ")};
     words.insert(words.end(), smallList.begin(), smallList.end());
-    const std::vector<GeneratedPuzzle> found = generate(words, {});
-    ASSERT_FALSE(found.empty());
-    expectSoundPuzzles(found);
-    const std::multiset<std::string> got = texts(found);
-    EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), engineUniquePuzzles(words));
+    expectTheEngineUniquePuzzles(words, {});
+
+    words.resize(8 + 16);
+    GeneratorOptions threeAddends;
+    threeAddends.addends = 3;
+    expectTheEngineUniquePuzzles(words, threeAddends);
 }
 
 TEST(PuzzleGenerator, ThreeAddendsAndSeededOrder) {
