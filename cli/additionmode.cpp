@@ -4,6 +4,7 @@
 #include "arguments.h"
 #include "erroroutput.h"
 #include "terminalcharset.h"
+#include "toolmessages.h"
 #include "utf8sink.h"
 
 #include "codec/cp932utf8.h"
@@ -21,6 +22,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -110,12 +112,35 @@ bool writeReportOutput(const AdditionOptions& options, const ReportMemos& memos,
     }
     if (failure) {
         errors.sayCp932(name, failure->message, failure->error);
+        if (failure->fileChanged) {
+            errors.sayUtf8(name, message::fileLeftChanged);
+        }
         return false;
     }
     return true;
 }
 
+// Whether -o or -a names the problem file itself (by any of its names): its report would take
+// the place of the problem it reports on.
+bool reportIsTheProblem(const AdditionOptions& options) {
+    if (options.target == ReportTarget::StandardOutput) {
+        return false;
+    }
+    struct stat problem {};
+    struct stat report {};
+    const bool problemFound = options.problemPath == "-"
+                                  ? ::fstat(STDIN_FILENO, &problem) == 0
+                                  : ::stat(options.problemPath.c_str(), &problem) == 0;
+    return problemFound && S_ISREG(problem.st_mode) &&
+           ::stat(options.reportPath.c_str(), &report) == 0 && report.st_dev == problem.st_dev &&
+           report.st_ino == problem.st_ino;
+}
+
 int solveAndWrite(const AdditionOptions& options, const ErrorOutput& errors) {
+    if (reportIsTheProblem(options)) {
+        errors.sayUtf8(displayName(options.reportPath), message::reportIsTheProblem);
+        return exitFailure;
+    }
     const std::optional<ProblemFileContent> content = loadProblem(options, errors);
     if (!content) {
         return exitFailure;

@@ -4,6 +4,7 @@
 #include "equation/engine.h"
 #include "text/messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
@@ -89,14 +90,18 @@ std::optional<std::vector<std::string>> readEquationFile(const std::string& path
     const bool fromStdin = path == "-";
     std::FILE* file = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        failure = {decodeCp932(text::cannotOpenInput), errno};
+        const int error = errno; // before the message is converted, which may set errno
+        failure = {decodeCp932(text::cannotOpenInput), error};
         return std::nullopt;
     }
+    // One byte past the limit tells a file that is too large, whatever its size or kind
+    // (an endless device, a pipe that never ends).
     std::string bytes;
     char buffer[65536];
     std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, count);
+    while (bytes.size() <= maxEquationFileBytes &&
+           (count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, std::min(count, maxEquationFileBytes + 1 - bytes.size()));
     }
     const bool readError = std::ferror(file) != 0;
     const int readErrno = errno;
@@ -105,6 +110,12 @@ std::optional<std::vector<std::string>> readEquationFile(const std::string& path
     }
     if (readError) {
         failure = {decodeCp932(text::cannotReadInput), readErrno};
+        return std::nullopt;
+    }
+    if (bytes.size() > maxEquationFileBytes) {
+        failure = {decodeCp932(std::string(text::inputTooLarge) + " (" +
+                               std::to_string(maxEquationFileBytes) +
+                               std::string(text::bytesLimitTail))};
         return std::nullopt;
     }
     std::string_view text = bytes;

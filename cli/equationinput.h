@@ -18,7 +18,11 @@ struct InputFailure {
     int error = 0; // errno of a failed file operation, or 0
 };
 
-// Reads a file ("-": standard input) to its end and splits it into lines (line feeds, with an
+// The most an equation file may hold, as much as a problem file.
+inline constexpr std::size_t maxEquationFileBytes = std::size_t{1} << 20;
+
+// Reads a file ("-": standard input) to its end (refusing one of more than
+// maxEquationFileBytes) and splits it into lines (line feeds, with an
 // optional carriage return before each). A UTF-8 file (a byte order mark is skipped) is
 // converted; a code page 932 file passes unchanged.
 std::optional<std::vector<std::string>> readEquationFile(const std::string& path, Encoding encoding,

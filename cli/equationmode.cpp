@@ -144,11 +144,21 @@ int runEquations(std::span<const std::string_view> arguments) {
     bool written = false;
     int writeError = 0;
     if (options->countOnly) {
+        // As the listing, the count goes on to one more solution to tell whether it is whole.
+        const bool limited =
+            options->limit > 0 && options->limit < std::numeric_limits<std::int64_t>::max();
         const equation::CountResult counted =
-            equation::countSolutions(*parsed.puzzle, options->limit);
+            equation::countSolutions(*parsed.puzzle, limited ? options->limit + 1 : 0);
+        const bool moreThanLimit = limited && counted.count > options->limit;
         StreamedOutput output(false);
-        written = output.write(std::to_string(counted.count) + "\n") && output.finish();
+        written =
+            output.write(std::to_string(moreThanLimit ? options->limit : counted.count) + "\n") &&
+            output.finish();
         writeError = output.error();
+        if (written && moreThanLimit) {
+            // Standard output holds the number alone; that it is not all is said beside it.
+            messages.sayUtf8({}, decodeCp932(equation::statusLine(options->limit, true)));
+        }
     } else {
         written = printSolutions(*parsed.puzzle, *options, writeError);
     }

@@ -44,10 +44,18 @@ void ErrorOutput::say(std::string_view subject, std::string_view message) const 
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+std::string ErrorOutput::inTerminal(std::string_view utf8) const {
+    if (m_cp932) {
+        EncodeResult encoded = encodeCp932(utf8);
+        if (encoded.ok()) {
+            return std::move(encoded.bytes);
+        }
+    }
+    return std::string(utf8);
+}
+
 void ErrorOutput::sayUtf8(std::string_view subject, std::string_view utf8, int error) const {
-    const EncodeResult encoded = m_cp932 ? encodeCp932(utf8) : EncodeResult{};
-    const std::string_view text = m_cp932 && encoded.ok() ? std::string_view(encoded.bytes) : utf8;
-    say(subject, withReason(std::string(text), error));
+    say(subject, withReason(inTerminal(utf8), error));
 }
 
 void ErrorOutput::sayCp932(std::string_view subject, std::string_view cp932, int error) const {

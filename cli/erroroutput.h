@@ -20,6 +20,9 @@ public:
     // Whether the terminal takes code page 932 (the locale says Shift_JIS).
     bool terminalIsCp932() const { return m_cp932; }
 
+    // The program's own UTF-8 text as the terminal shows it.
+    std::string inTerminal(std::string_view utf8) const;
+
     // A message as it is: ASCII, or the user's own words as they were typed.
     void say(std::string_view subject, std::string_view message) const;
     // The program's own text, written in UTF-8 or in code page 932, as the terminal shows it;

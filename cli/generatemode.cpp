@@ -7,12 +7,14 @@
 
 #include "codec/cp932utf8.h"
 #include "files/generatedproblem.h"
+#include "files/newfilefolder.h"
 #include "files/problemfile.h"
-#include "files/safewrite.h"
 #include "files/wordlist.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace veltrum::cli {
 namespace {
@@ -24,58 +26,98 @@ std::string problemFileOf(const GeneratedPuzzle& puzzle) {
     return problemFileText(problem.annotationLines, problem.problemLines);
 }
 
-bool writeProblemFile(const std::string& path, const std::string& text, Encoding encoding,
-                      const ErrorOutput& errors) {
-    SafeWriter file;
-    if (!file.open(path, WriteMode::Overwrite)) {
-        errors.say({},
-                   path + ": cannot create the problem file (" + std::strerror(file.error()) + ")");
-        return false;
+// Says why a word list cannot serve; nothing for one that can. Lines that were not of the
+// file's encoding are named on the way (and the run goes on without them).
+std::optional<std::string> wordListFault(const WordList& list) {
+    switch (list.error) {
+    case WordListError::None:
+        break;
+    case WordListError::Missing:
+        return std::nullopt; // said with the package to install, by the caller
+    case WordListError::Unreadable:
+        return list.path + ": cannot read the word list" +
+               (list.errorNumber != 0 ? " (" + std::string(std::strerror(list.errorNumber)) + ")"
+                                      : std::string());
+    case WordListError::TooLarge:
+        return list.path + ": the word list is larger than " +
+               std::to_string(maxWordListBytes >> 20) + " MiB";
     }
-    if (!file.write(encoding == Encoding::Utf8 ? decodeCp932(text) : text) || !file.commit()) {
-        errors.say({},
-                   path + ": cannot write the problem file (" + std::strerror(file.error()) + ")");
-        return false;
+    if (list.words.empty()) {
+        return list.path + ": the word list holds no words";
     }
-    return true;
+    return std::nullopt;
+}
+
+void nameUndecodedLines(const WordList& list, const ErrorOutput& errors) {
+    if (list.undecodedLines.empty()) {
+        return;
+    }
+    constexpr std::size_t named = 10;
+    std::string lines;
+    for (std::size_t i = 0; i < list.undecodedLines.size() && i < named; ++i) {
+        lines += (i > 0 ? ", " : "") + std::to_string(list.undecodedLines[i]);
+    }
+    if (list.undecodedLines.size() > named) {
+        lines += " and " + std::to_string(list.undecodedLines.size() - named) + " more";
+    }
+    errors.say({}, list.path + ": " + (list.undecodedLines.size() == 1 ? "line " : "lines ") +
+                       lines + (list.utf8 ? " not UTF-8" : " not code page 932") +
+                       ", skipped (the file is read as " + (list.utf8 ? "UTF-8" : "code page 932") +
+                       ")");
+}
+
+std::optional<WordList> loadWords(const GenerateOptions& options, const ErrorOutput& errors) {
+    WordList list;
+    if (options.builtInList) {
+        const std::string& name = *options.builtInList;
+        const BuiltInList which = name == "english" ? BuiltInList::English
+                                  : name == "kana"  ? BuiltInList::Kana
+                                                    : BuiltInList::Kanji;
+        list = loadBuiltInList(which);
+        if (list.error == WordListError::Missing) {
+            errors.say({}, "the " + name + " word list " + list.path +
+                               " is not installed; install the Debian package " + list.package +
+                               " (sudo apt-get install " + list.package + ")");
+            return std::nullopt;
+        }
+    } else {
+        list = loadWordFile(options.wordFile);
+        list.path = options.wordFile;
+    }
+    if (const std::optional<std::string> fault = wordListFault(list)) {
+        errors.say({}, *fault);
+        return std::nullopt;
+    }
+    nameUndecodedLines(list, errors);
+    return list;
 }
 
 std::string problemFileName(const GenerateOptions& options, std::int64_t number) {
     char name[64];
     if (options.generator.shardCount > 1) {
-        std::snprintf(name, sizeof name, "/%d-%06lld.txt", options.generator.shardIndex,
+        std::snprintf(name, sizeof name, "%d-%06lld.txt", options.generator.shardIndex,
                       static_cast<long long>(number));
     } else {
-        std::snprintf(name, sizeof name, "/%06lld.txt", static_cast<long long>(number));
+        std::snprintf(name, sizeof name, "%06lld.txt", static_cast<long long>(number));
     }
-    return options.problemFolder + name;
+    return name;
 }
 
-std::optional<WordList> loadWords(const GenerateOptions& options, const ErrorOutput& errors) {
-    if (!options.builtInList) {
-        WordList list = loadWordFile(options.wordFile);
-        if (!list.ok()) {
-            errors.say({}, options.wordFile + ": cannot read the word list");
-            return std::nullopt;
-        }
-        return list;
+// Writes a puzzle's problem file, new, into the folder.
+bool writeProblemFile(NewFileFolder& folder, const std::string& folderPath, const std::string& name,
+                      const std::string& text, Encoding encoding, const ErrorOutput& errors) {
+    if (folder.create(name, encoding == Encoding::Utf8 ? decodeCp932(text) : text)) {
+        return true;
     }
-    const std::string& name = *options.builtInList;
-    const BuiltInList which = name == "english" ? BuiltInList::English
-                              : name == "kana"  ? BuiltInList::Kana
-                                                : BuiltInList::Kanji;
-    WordList list = loadBuiltInList(which);
-    if (list.error == WordListError::Missing) {
-        errors.say({}, "the " + name + " word list " + list.path +
-                           " is not installed; install the Debian package " + list.package +
-                           " (sudo apt-get install " + list.package + ")");
-        return std::nullopt;
+    const std::string path = folderPath + "/" + name;
+    if (folder.error() == EEXIST) {
+        errors.say({}, path + ": the name is taken already; a problem file never replaces "
+                              "anything (choose an empty folder)");
+    } else {
+        errors.say({}, path + ": cannot write the problem file (" + std::strerror(folder.error()) +
+                           ")");
     }
-    if (!list.ok()) {
-        errors.say({}, list.path + ": cannot read the word list");
-        return std::nullopt;
-    }
-    return list;
+    return false;
 }
 
 } // namespace
@@ -94,15 +136,21 @@ int runGenerate(std::span<const std::string_view> arguments) {
     if (!words) {
         return exitFailure;
     }
+    NewFileFolder folder;
+    if (options->problemFolder && !folder.open(*options->problemFolder)) {
+        errors.say({}, *options->problemFolder + ": cannot open the folder for problem files (" +
+                           std::strerror(folder.error()) + ")");
+        return exitFailure;
+    }
 
     StreamedOutput output(options->encoding == Encoding::Utf8);
     bool failed = false;
     std::int64_t number = 0;
     generatePuzzles(words->words, options->generator, [&](const GeneratedPuzzle& puzzle) {
         ++number;
-        if (!options->problemFolder.empty() &&
-            !writeProblemFile(problemFileName(*options, number), problemFileOf(puzzle),
-                              options->encoding, errors)) {
+        if (options->problemFolder &&
+            !writeProblemFile(folder, *options->problemFolder, problemFileName(*options, number),
+                              problemFileOf(puzzle), options->encoding, errors)) {
             failed = true;
             return false;
         }

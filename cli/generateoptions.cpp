@@ -65,7 +65,8 @@ std::string_view generateUsageText() {
            "prints one a line: the addends and the sum separated by one blank, a tab, and the\n"
            "difficulty (the nodes the solver visits to count the solutions).\n"
            "\n"
-           "  --words FILE         one word a line, code page 932 or UTF-8\n"
+           "  --words FILE         one word a line, code page 932 or UTF-8, up to 64 MiB; lines\n"
+           "                       not in the file's encoding are named and skipped\n"
            "  --list english       the English words of wamerican (lower-case words only)\n"
            "  --list kana          the readings of the SKK dictionary (skkdic), hiragana\n"
            "  --list kanji         the kanji words of the SKK dictionary (skkdic)\n"
@@ -78,13 +79,16 @@ std::string_view generateUsageText() {
            "  --shard I/N          do part I of N; the N parts together find exactly the\n"
            "                       puzzles of the whole run, none twice (--max counts per part)\n"
            "  --problem-files DIR  also write each puzzle as a problem file into DIR, its\n"
-           "                       solution in the annotation\n"
+           "                       solution in the annotation: 000001.txt, 000002.txt ... (with\n"
+           "                       --shard I/N, I-000001.txt ...). Each file is made new: a\n"
+           "                       name that is taken already (a file, a link) ends the run\n"
+           "                       with status 2 and is never replaced, and no link is followed\n"
            "  --encoding cp932     output and problem files in code page 932 (default)\n"
            "  --encoding utf-8     output and problem files in UTF-8\n"
            "  --help               show this help\n"
            "\n"
-           "Exit status: 0 when the run ended as asked, 2 for a usage error, a missing word\n"
-           "list or a file that cannot be written.\n";
+           "Exit status: 0 when the run ended as asked, 2 for a usage error, a missing or\n"
+           "empty word list or a file that cannot be written.\n";
 }
 
 std::optional<GenerateOptions> parseGenerateArguments(std::span<const std::string_view> arguments,
@@ -153,6 +157,9 @@ std::optional<GenerateOptions> parseGenerateArguments(std::span<const std::strin
                 return bad("I/N with 1 <= I <= N");
             }
         } else if (option == "--problem-files") {
+            if (value.empty()) {
+                return bad("a folder");
+            }
             options.problemFolder = std::string(value);
         } else if (option == "--encoding") {
             const std::optional<Encoding> encoding = parseEncoding(value);

@@ -13,13 +13,13 @@
 namespace veltrum::cli {
 
 struct GenerateOptions {
-    std::string wordFile;                   // --words FILE
-    std::optional<std::string> builtInList; // --list english|kana|kanji
-    GeneratorOptions generator;             // --addends, --length, --symbols, --seed, --max,
-                                            // --shard
-    bool symbolsGiven = false;              // --symbols was given
-    std::string problemFolder;              // --problem-files DIR, or empty
-    Encoding encoding = Encoding::Cp932;    // --encoding: of the output and the problem files
+    std::string wordFile;                     // --words FILE
+    std::optional<std::string> builtInList;   // --list english|kana|kanji
+    GeneratorOptions generator;               // --addends, --length, --symbols, --seed, --max,
+                                              // --shard
+    bool symbolsGiven = false;                // --symbols was given
+    std::optional<std::string> problemFolder; // --problem-files DIR
+    Encoding encoding = Encoding::Cp932;      // --encoding: of the output and the problem files
     bool help = false;
 };
 

@@ -11,12 +11,14 @@ namespace {
 std::optional<OutputFailure> writeAndCommit(SafeWriter& file, const OutputWriter& write) {
     try {
         if (!write(file) || !file.commit()) {
-            return OutputFailure{text::cannotWriteOutput, file.error()};
+            file.cancel();
+            return OutputFailure{text::cannotWriteOutput, file.error(), file.leftChanged()};
         }
     } catch (const std::bad_alloc&) {
-        // A buffer or a converter of the writer could not be had; the file is undone when the
-        // writer goes, as after any other failure.
-        return OutputFailure{text::cannotWriteOutput, ENOMEM};
+        // A buffer or a converter of the writer could not be had; the file is undone as after
+        // any other failure.
+        file.cancel();
+        return OutputFailure{text::cannotWriteOutput, ENOMEM, file.leftChanged()};
     }
     return std::nullopt;
 }

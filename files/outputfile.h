@@ -16,6 +16,7 @@ namespace veltrum {
 struct OutputFailure {
     std::string_view message; // text::cannotOpenOutput or text::cannotWriteOutput
     int error = 0;
+    bool fileChanged = false; // the file could not be put back as it was (SafeWriter::leftChanged)
 };
 
 // Writes the whole text to the sink; false when the sink refused a block.

@@ -124,6 +124,7 @@ bool SafeWriter::fail(int error) {
 bool SafeWriter::open(const std::string& path, WriteMode mode) {
     discard();
     m_error = 0;
+    m_leftChanged = false;
     if (path.empty()) {
         return fail(ENOENT);
     }
@@ -145,7 +146,7 @@ bool SafeWriter::openDescriptorPath(int descriptor, WriteMode mode) {
     }
     m_kind = Kind::InPlace;
     if (mode == WriteMode::Append && (flags & O_APPEND) != 0) {
-        startAppend();
+        startAppend("/dev/fd/" + std::to_string(descriptor));
     }
     return true;
 }
@@ -158,26 +159,48 @@ bool SafeWriter::openForAppend(const std::string& path) {
         return fail(errno);
     }
     if (created && !createdName.empty()) {
-        m_kind = Kind::Created;
-        m_target = createdName;
-        m_cleanup.remove(m_target);
+        startCreated(createdName);
         return true;
     }
     m_kind = Kind::InPlace;
-    startAppend();
+    startAppend(path);
     if (m_appendStart >= 0) {
         m_target = path;
     }
     return true;
 }
 
-void SafeWriter::startAppend() {
+void SafeWriter::startAppend(const std::string& path) {
     struct stat status {};
     if (::fstat(m_fd, &status) == 0 && S_ISREG(status.st_mode)) {
         m_kind = Kind::Append;
         m_appendStart = static_cast<long long>(status.st_size);
-        m_cleanup.cutBack(m_fd, static_cast<off_t>(m_appendStart));
+        m_appendEnd = m_appendStart;
+        m_device = status.st_dev;
+        m_inode = status.st_ino;
+        m_cleanup.cutBack(m_fd, static_cast<off_t>(m_appendStart), path);
     }
+}
+
+void SafeWriter::startCreated(const std::string& name) {
+    m_kind = Kind::Created;
+    m_target = name;
+    rememberFile(m_fd);
+    m_cleanup.remove(m_target, m_fd);
+}
+
+void SafeWriter::rememberFile(int descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0) {
+        m_device = status.st_dev;
+        m_inode = status.st_ino;
+    }
+}
+
+bool SafeWriter::stillNames(const std::string& name) const {
+    struct stat status {};
+    return ::lstat(name.c_str(), &status) == 0 && status.st_dev == m_device &&
+           status.st_ino == m_inode;
 }
 
 bool SafeWriter::openForOverwrite(const std::string& path) {
@@ -189,10 +212,10 @@ bool SafeWriter::openForOverwrite(const std::string& path) {
     }
     m_fd = fd;
     if (created) {
-        m_kind = createdName.empty() ? Kind::InPlace : Kind::Created;
-        m_target = createdName;
-        if (m_kind == Kind::Created) {
-            m_cleanup.remove(m_target);
+        if (createdName.empty()) {
+            m_kind = Kind::InPlace;
+        } else {
+            startCreated(createdName);
         }
         return true;
     }
@@ -213,8 +236,7 @@ bool SafeWriter::openForOverwrite(const std::string& path) {
         ::close(fd);
         return true;
     }
-    startStaging(target.empty() ? path : target);
-    return true;
+    return startStaging(target.empty() ? path : target);
 }
 
 bool SafeWriter::startReplacement(const std::string& target, const struct stat& status) {
@@ -236,11 +258,12 @@ bool SafeWriter::startReplacement(const std::string& target, const struct stat& 
     m_kind = Kind::Replace;
     m_target = target;
     m_temporary = temporary;
-    m_cleanup.remove(m_temporary);
+    rememberFile(m_fd);
+    m_cleanup.remove(m_temporary, m_fd);
     return true;
 }
 
-void SafeWriter::startStaging(const std::string& target) {
+bool SafeWriter::startStaging(const std::string& target) {
     // The text is collected in a nameless file, beside the target if its folder allows (the
     // same disk), else in the temporary folder; it leaves nothing behind whatever happens.
     const char* temporaryFolder = std::getenv("TMPDIR");
@@ -253,14 +276,52 @@ void SafeWriter::startStaging(const std::string& target) {
             m_targetFd = m_fd;
             m_fd = staging;
             m_kind = Kind::Staged;
-            return;
+            return true;
         }
     }
-    // No room anywhere: written straight over the old text.
-    m_truncatePending = true;
+    // Nowhere to collect the text: written straight over the old one, a failure would lose
+    // it. The file is left untouched instead.
+    const int error = errno;
+    discard();
+    return fail(error);
+}
+
+bool SafeWriter::reserveTargetSpace(off_t length) {
+    struct stat status {};
+    if (::fstat(m_targetFd, &status) != 0) {
+        return fail(errno);
+    }
+    if (length <= status.st_size) {
+        return true; // the new text goes over blocks the old one holds
+    }
+    // The blocks past the old end are taken before the old text is given up: on a full disk
+    // the copy is then refused with the old text whole, never left half done.
+    if (::fallocate(m_targetFd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) {
+        return true;
+    }
+    if (errno != EOPNOTSUPP && errno != ENOSYS) {
+        return fail(errno);
+    }
+    // A file system without fallocate: the C library reserves the blocks by writing zeros
+    // past the old end (and over no byte of the old text), which a failure cuts off again.
+    const int error = ::posix_fallocate(m_targetFd, 0, length);
+    if (error == 0) {
+        return true;
+    }
+    [[maybe_unused]] const int cut = ::ftruncate(m_targetFd, status.st_size);
+    return fail(error);
 }
 
 bool SafeWriter::copyStagedText() {
+    struct stat staged {};
+    if (::fstat(m_fd, &staged) != 0) {
+        return fail(errno);
+    }
+    if (!reserveTargetSpace(staged.st_size)) {
+        return false;
+    }
+    // From the first byte on, a failure leaves the file changed, and says so.
+    m_leftChanged = true;
     std::array<char, 65536> buffer;
     off_t length = 0;
     for (;;) {
@@ -290,6 +351,7 @@ bool SafeWriter::copyStagedText() {
     if (::ftruncate(m_targetFd, length) != 0 || ::fsync(m_targetFd) != 0) {
         return fail(errno);
     }
+    m_leftChanged = false;
     return true;
 }
 
@@ -307,26 +369,38 @@ bool SafeWriter::write(std::string_view bytes) {
     if (m_error != 0) {
         return false;
     }
-    if (m_truncatePending) {
-        m_truncatePending = false;
-        if (::ftruncate(m_fd, 0) != 0) {
-            return fail(errno);
-        }
-    }
     while (!bytes.empty()) {
+        if (m_kind == Kind::Append) {
+            m_cleanup.appending(static_cast<off_t>(bytes.size()));
+        }
         const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
+            m_cleanup.appendedTo(static_cast<off_t>(m_appendEnd));
             return fail(errno);
         }
         if (written == 0) {
             return fail(EIO);
         }
+        if (m_kind == Kind::Append) {
+            noteAppended(written);
+        }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+void SafeWriter::noteAppended(ssize_t written) {
+    if (m_appendEnd < 0) {
+        return;
+    }
+    // An append writes at the end as it is then, so the offset after it tells where this
+    // block began: anywhere but at the end of the one before, another writer came between.
+    const off_t end = ::lseek(m_fd, 0, SEEK_CUR);
+    m_appendEnd = end >= 0 && end - written == m_appendEnd ? static_cast<long long>(end) : -1;
+    m_cleanup.appendedTo(static_cast<off_t>(m_appendEnd));
 }
 
 bool SafeWriter::commit() {
@@ -338,9 +412,6 @@ bool SafeWriter::commit() {
         m_kind = Kind::None;
         m_fd = -1;
         return ok;
-    }
-    if (m_error == 0 && m_truncatePending) {
-        write({}); // an empty text still empties the file
     }
     // A regular file is synced: a full disk may only show when the data goes out.
     struct stat status {};
@@ -387,13 +458,22 @@ bool SafeWriter::commit() {
 }
 
 void SafeWriter::discard() {
-    if (m_kind == Kind::Append && m_appendStart >= 0) {
-        // Cut back what the failed append added; with the file closed already, by its name.
-        // A failed cut is left as it is: nothing more can be done, and the command reports
-        // the failure anyway.
-        [[maybe_unused]] const int cut =
-            m_fd >= 0 ? ::ftruncate(m_fd, static_cast<off_t>(m_appendStart))
-                      : ::truncate(m_target.c_str(), static_cast<off_t>(m_appendStart));
+    if (m_kind == Kind::Append && m_appendStart >= 0 && m_appendEnd != m_appendStart) {
+        // Cut back what the failed append added, as long as the file still ends with it and
+        // nothing of another writer's came between (with the file closed already, by its
+        // name, while it names the same file). A failed cut is left as it is: nothing more
+        // can be done, and the command reports the failure anyway.
+        struct stat status {};
+        const bool found = m_fd >= 0 ? ::fstat(m_fd, &status) == 0
+                                     : ::stat(m_target.c_str(), &status) == 0 &&
+                                           status.st_dev == m_device && status.st_ino == m_inode;
+        if (found && m_appendEnd >= 0 && status.st_size == m_appendEnd) {
+            [[maybe_unused]] const int cut =
+                m_fd >= 0 ? ::ftruncate(m_fd, static_cast<off_t>(m_appendStart))
+                          : ::truncate(m_target.c_str(), static_cast<off_t>(m_appendStart));
+        } else {
+            m_leftChanged = true;
+        }
     }
     m_cleanup.release();
     if (m_fd >= 0 && m_kind != Kind::Adopted) {
@@ -402,19 +482,21 @@ void SafeWriter::discard() {
     if (m_targetFd >= 0) {
         ::close(m_targetFd);
     }
-    if (m_kind == Kind::Replace && !m_temporary.empty()) {
+    // A file this writer made is removed only while its name is still that file: another
+    // writer may have put its own file under the name since.
+    if (m_kind == Kind::Replace && !m_temporary.empty() && stillNames(m_temporary)) {
         ::unlink(m_temporary.c_str());
     }
-    if (m_kind == Kind::Created && !m_target.empty()) {
+    if (m_kind == Kind::Created && !m_target.empty() && stillNames(m_target)) {
         ::unlink(m_target.c_str());
     }
     m_fd = -1;
     m_targetFd = -1;
     m_kind = Kind::None;
-    m_truncatePending = false;
     m_temporary.clear();
     m_target.clear();
     m_appendStart = -1;
+    m_appendEnd = -1;
 }
 
 } // namespace veltrum

@@ -27,19 +27,25 @@ enum class WriteMode {
 // leaves no room for a temporary's), the file keeps its identity as with the shell's ">": its
 // owner, permissions, other names and any link to it. The text is then collected in a
 // nameless file first and copied over the old text on commit, so that a failure or a signal
-// while the report is written leaves the old text; only a failure during that last copy
-// leaves the file cut short (reported like any other). A new file is created under its name
-// and removed again if the write fails.
+// while the report is written leaves the old text. Before the copy the disk space it needs is
+// reserved (fallocate), so that a full disk refuses it with the old text whole; only another
+// failure during that last copy leaves the file changed, which leftChanged() then tells. Where
+// no nameless file can be made at all, the file is refused before anything touches it. A new
+// file is created under its name and removed again if the write fails.
 //
 // Append. The text goes after the file's last byte; when it fails, a regular file is cut back
-// to the length it had.
+// to the length it had, unless another writer appended to it meanwhile: its bytes are never cut
+// with this writer's, and leftChanged() tells that the file keeps the unfinished append.
+//
+// Whatever this writer undoes is its own: a file it made is removed only while its name still
+// names that file, not another writer's file put there since.
 //
 // Devices, pipes and terminals are written in place and never replaced. A path that names one
 // of the process's open descriptors (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N) is
 // written through that descriptor, as the shell opened it ("-o /dev/stdout >> log" appends).
 //
-// An interrupted write (SIGINT, SIGTERM, SIGHUP, once installInterruptCleanup ran) is undone
-// as a failed one: the temporary or new file is removed, an append cut back.
+// An interrupted write (any signal that ends the process, once installInterruptCleanup ran) is
+// undone as a failed one: the temporary or new file is removed, an append cut back.
 //
 // Writes are not buffered: hand over large blocks.
 class SafeWriter : public ByteSink {
@@ -67,8 +73,17 @@ public:
     // succeeded; otherwise the file is as described for a failure in the class comment.
     bool commit();
 
+    // Gives up the write now, as the destructor would: the file is put back as it was where
+    // that can be done without touching another writer's work.
+    void cancel() { discard(); }
+
     // The errno of the first failure, or 0.
     int error() const { return m_error; }
+
+    // After a failure: whether the file was left otherwise than it was before the write (an
+    // append that another writer's bytes followed, so that it could not be cut back alone; a
+    // copy over the old text that failed half-way). The message must then say so.
+    bool leftChanged() const { return m_leftChanged; }
 
 private:
     enum class Kind {
@@ -86,20 +101,28 @@ private:
     bool openDescriptorPath(int descriptor, WriteMode mode);
     bool openForOverwrite(const std::string& path);
     bool openForAppend(const std::string& path);
-    void startAppend();
+    void startAppend(const std::string& path);
+    void startCreated(const std::string& name);
     bool startReplacement(const std::string& target, const struct stat& status);
-    void startStaging(const std::string& target);
+    bool startStaging(const std::string& target);
+    bool reserveTargetSpace(off_t length);
     bool copyStagedText();
+    void noteAppended(ssize_t written);
+    void rememberFile(int descriptor);
+    bool stillNames(const std::string& name) const;
 
     Kind m_kind = Kind::None;
     int m_fd = -1;       // where write() goes
     int m_targetFd = -1; // the file a Staged overwrite copies its text over
     int m_error = 0;
-    bool m_truncatePending = false; // an in-place overwrite empties the file at the first write
-    std::string m_target;           // the name a Replace renames to, or a Created file's name
-    std::string m_temporary;        // the temporary file of a Replace
-    long long m_appendStart = -1;   // length of a regular file before an append, to cut back to
-    InterruptCleanup m_cleanup;     // what a signal undoes while the write is under way
+    bool m_leftChanged = false;   // see leftChanged()
+    std::string m_target;         // the name a Replace renames to, or a Created file's name
+    std::string m_temporary;      // the temporary file of a Replace
+    long long m_appendStart = -1; // length of a regular file before an append, to cut back to
+    long long m_appendEnd = -1;   // where this append's bytes end; -1 once another's came between
+    dev_t m_device = 0;           // the file made (Created, Replace) or appended to, by which
+    ino_t m_inode = 0;            // its name is checked before it is removed or cut by name
+    InterruptCleanup m_cleanup;   // what a signal undoes while the write is under way
 };
 
 } // namespace veltrum

@@ -4,10 +4,12 @@
 #include "codec/exactconverter.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace veltrum {
@@ -59,6 +61,11 @@ std::string_view trimmed(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool isUtf8(std::string_view text) {
@@ -182,21 +189,46 @@ void forEachSkkEntry(std::string_view eucJp, ExactConverter& converter, WordColl
     });
 }
 
+// Reads the whole file, refusing a folder and, once past maxWordListBytes, anything larger.
 WordList readFile(const std::string& path, std::string& bytes) {
     WordList list;
     list.path = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        list.error = WordListError::Unreadable;
+    const auto failed = [&](WordListError error, int errorNumber) {
+        list.error = error;
+        list.errorNumber = errorNumber;
+        bytes.clear();
         return list;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return failed(WordListError::Unreadable, errno);
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        list.error = WordListError::Unreadable;
-        return list;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return failed(WordListError::Unreadable, EISDIR);
     }
-    bytes = std::move(content).str();
+    std::array<char, 65536> buffer;
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            const int error = errno;
+            ::close(fd);
+            return failed(WordListError::Unreadable, error);
+        }
+        if (count == 0) {
+            break;
+        }
+        if (bytes.size() + static_cast<std::size_t>(count) > maxWordListBytes) {
+            ::close(fd);
+            return failed(WordListError::TooLarge, 0);
+        }
+        bytes.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    ::close(fd);
     return list;
 }
 
@@ -221,27 +253,38 @@ std::string_view builtInListPackage(BuiltInList list) {
 WordList parseWordLines(std::string_view bytes) {
     WordList list;
     WordCollector words(list);
-    if (bytes.starts_with(utf8ByteOrderMark)) {
+    const bool byteOrderMark = bytes.starts_with(utf8ByteOrderMark);
+    if (byteOrderMark) {
         bytes.remove_prefix(utf8ByteOrderMark.size());
     }
+    // The encoding is the file's, not a line's: one stray line of the other is named, and
+    // does not turn every other line into nonsense.
+    std::int64_t utf8Lines = 0;
+    std::int64_t otherLines = 0;
+    forEachLine(bytes, [&](std::string_view line) {
+        if (!isAscii(line)) {
+            ++(isUtf8(line) ? utf8Lines : otherLines);
+        }
+    });
+    list.utf8 = byteOrderMark || (utf8Lines > 0 && utf8Lines >= otherLines);
     std::optional<ExactConverter> fromUtf8;
-    if (isUtf8(bytes)) {
+    if (list.utf8) {
         fromUtf8.emplace("CP932", "UTF-8");
     }
+    std::int64_t lineNumber = 0;
     forEachLine(bytes, [&](std::string_view line) {
+        ++lineNumber;
         line = trimmed(line);
         if (line.empty()) {
             return;
         }
-        // A code page 932 line is taken as it is, but only when every byte of it is a
-        // character: a broken lead byte or an unassigned code would become a letter nobody
-        // can read.
-        std::optional<std::string> word;
-        if (fromUtf8) {
-            word = fromUtf8->convert(line);
-        } else if (decodesAsCp932(line)) {
-            word = std::string(line);
+        if (list.utf8 ? !isUtf8(line) : !decodesAsCp932(line)) {
+            list.undecodedLines.push_back(lineNumber);
+            words.skip();
+            return;
         }
+        std::optional<std::string> word =
+            fromUtf8 ? fromUtf8->convert(line) : std::optional<std::string>(line);
         if (word) {
             words.take(std::move(*word));
         } else {
@@ -332,6 +375,7 @@ WordList loadBuiltInList(BuiltInList list, const std::string& root) {
     const WordList read = readFile(path, bytes);
     if (!read.ok()) {
         source.error = read.error;
+        source.errorNumber = read.errorNumber;
         return source;
     }
     switch (list) {

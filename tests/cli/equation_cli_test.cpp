@@ -57,7 +57,9 @@ TEST_F(EquationCommandLine, PrintsEachSolutionThenTheStatusLine) {
          hexLines.substr(0, 33) + "\n" + sjis("解が多いため、最初の3個で打ち切りました。\n")},
         {hexDoubling + " --limit 8", "", hexLines + "\n" + sjis("8個の解があります。\n")},
         {hexDoubling + " --count", "", "8\n"},
-        {hexDoubling + " --count --limit 3", "", "3\n"},
+        // A limit the count does not reach: nothing on standard error (one that stops it is
+        // said there, as the fault tests show).
+        {hexDoubling + " --count --limit 8", "", "8\n"},
         // A long multiplication as its layout, hidden digits in every row.
         {"--equations -", sjis("  12?\n×  4?\n -----\n  ?15\n 4?2\n -----\n 55?5\n"),
          sjis("123 ; × 45 ; 615 ; 492 ; 5535\n\n一意解です。\n")},
