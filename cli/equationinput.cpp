@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace veltrum::cli {
@@ -33,30 +34,59 @@ bool isContinuationByte(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u;
 }
 
-// What is wrong with the refused character: it names the code point, never the character,
-// so that the message itself can still be shown in code page 932.
-std::string describeRefused(std::string_view refused) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(refused[i]); };
-    const std::size_t length = refused.size();
-    unsigned codePoint = 0;
-    bool valid = length >= 2 && length <= 4;
-    if (valid) {
-        const unsigned char lead = byte(0);
-        codePoint = length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
-        for (std::size_t i = 1; i < length; ++i) {
-            valid = valid && isContinuationByte(refused[i]);
-            codePoint = (codePoint << 6) | (byte(i) & 0x3Fu);
+// The code point of a whole, well-formed UTF-8 sequence: of the length its lead byte says,
+// in the shortest form, no surrogate, at most U+10FFFF. Anything else is no character.
+std::optional<unsigned> codePointOf(std::string_view sequence) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
+    const std::size_t length = sequence.size();
+    if (length < 2 || length > 4) {
+        return std::nullopt;
+    }
+    const unsigned char lead = byte(0);
+    const std::size_t wanted = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (wanted != length) {
+        return std::nullopt;
+    }
+    unsigned codePoint = length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (!isContinuationByte(sequence[i])) {
+            return std::nullopt;
         }
+        codePoint = (codePoint << 6) | (byte(i) & 0x3Fu);
     }
-    char text[128];
-    if (valid) {
+    constexpr unsigned shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < shortest[length] || (codePoint >= 0xD800 && codePoint <= 0xDFFF) ||
+        codePoint > 0x10FFFF) {
+        return std::nullopt;
+    }
+    return codePoint;
+}
+
+// What is wrong with the refused text: a character code page 932 lacks is named by its code
+// point, never shown, so that the message itself can still be shown in code page 932; bytes
+// that are no character are named as invalid, by their values (the lead byte and the
+// continuation bytes after it).
+std::string describeRefused(std::string_view refused) {
+    if (const std::optional<unsigned> codePoint = codePointOf(refused)) {
+        char text[128];
         std::snprintf(text, sizeof text,
-                      "U+%04X の文字はシフトJIS（コードページ932）にありません。", codePoint);
-    } else {
-        std::snprintf(text, sizeof text, "バイト 0x%02X は UTF-8 として読めません。",
-                      length > 0 ? byte(0) : 0u);
+                      "U+%04X の文字はシフトJIS（コードページ932）にありません。", *codePoint);
+        return text;
     }
-    return text;
+    std::size_t length = std::min<std::size_t>(refused.size(), 1);
+    while (length < refused.size() && isContinuationByte(refused[length])) {
+        ++length;
+    }
+    std::string text = "UTF-8 として正しくありません (";
+    for (std::size_t i = 0; i < length; ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(refused[i]));
+        text += (i > 0 ? " " : "") + std::string(hex);
+    }
+    return text + ")。";
 }
 
 // Converts every line from UTF-8; the first character code page 932 lacks fails with its

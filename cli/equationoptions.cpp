@@ -16,6 +16,9 @@ bool asksForEquations(std::span<const std::string_view> arguments) {
     return false;
 }
 
+// The help below names the limits of the equation text.
+static_assert(equation::maxLineBytes == 4096 && equation::maxNesting == 100);
+
 std::string_view equationUsageText() {
     return "Usage: veltrum-cli -e EQUATION [-e EQUATION ...] [options]\n"
            "       veltrum-cli --equations FILE [options]\n"
@@ -45,6 +48,8 @@ std::string_view equationUsageText() {
            "\n"
            "Operators: + - * / = ( ), their full-width forms, and × ÷ −; the usual precedence.\n"
            "□, ？ and ? are hidden digits, each its own unknown. Division must be exact.\n"
+           "A line may hold up to 4,096 bytes (in code page 932, comments included) and up\n"
+           "to 100 parentheses open at once; a longer line or a deeper nesting is refused.\n"
            "The text of -e is taken in the terminal's character set (UTF-8, or Shift_JIS when\n"
            "the locale says so).\n"
            "\n"

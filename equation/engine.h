@@ -37,8 +37,10 @@ namespace veltrum::equation {
 
 inline constexpr int minBase = 2;
 inline constexpr int maxBase = 36;
-inline constexpr int maxEquations = 14;  // equation lines in one puzzle
-inline constexpr int maxWordLength = 31; // characters of one word
+inline constexpr int maxEquations = 14;   // equation lines in one puzzle
+inline constexpr int maxWordLength = 31;  // characters of one word
+inline constexpr int maxLineBytes = 4096; // bytes of one line of the text, comments included
+inline constexpr int maxNesting = 100;    // parentheses open at once
 
 struct Rules {
     int base = 10;                 // minBase .. maxBase

@@ -57,13 +57,18 @@ std::vector<Token> tokenize(const std::vector<Char>& chars, int line, WordBuilde
             kind = Token::Close;
             break;
         default:
-            fail(line, c.column, text::notASymbol);
+            failNotASymbol(line, c);
         }
         endWord();
         tokens.push_back({kind, c.column, 0});
     }
     endWord();
     return tokens;
+}
+
+std::string nestingTooDeep() {
+    return std::string(text::nestingTooDeepHead) + std::to_string(maxNesting) +
+           std::string(text::nestingTooDeepTail);
 }
 
 bool isBinaryOperator(Token::Kind kind) {
@@ -85,6 +90,9 @@ void checkEquationSyntax(const std::vector<Token>& tokens, int line, int endColu
                 break;
             case Token::Open:
                 open.push_back(&token);
+                if (open.size() > static_cast<std::size_t>(maxNesting)) {
+                    fail(line, token.column, nestingTooDeep());
+                }
                 break;
             case Token::Close:
                 if (previous != nullptr && previous->kind == Token::Open) {
@@ -207,13 +215,26 @@ private:
     std::size_t m_position = 0;
 };
 
+// The tree's postfix program, appended. Walked with a stack of its own, not by recursion: a
+// chain of a thousand terms is a tree a thousand deep.
 void appendProgram(const std::vector<Node>& nodes, int root, Program& program) {
-    const Node& node = nodes[static_cast<std::size_t>(root)];
-    if (node.op != Op::Push) {
-        appendProgram(nodes, node.left, program);
-        appendProgram(nodes, node.right, program);
+    struct Visit {
+        int node;
+        bool operandsDone;
+    };
+    std::vector<Visit> pending{{root, false}};
+    while (!pending.empty()) {
+        const Visit visit = pending.back();
+        pending.pop_back();
+        const Node& node = nodes[static_cast<std::size_t>(visit.node)];
+        if (node.op == Op::Push || visit.operandsDone) {
+            program.push_back({node.op, node.word});
+        } else {
+            pending.push_back({visit.node, true});
+            pending.push_back({node.right, false});
+            pending.push_back({node.left, false});
+        }
     }
-    program.push_back({node.op, node.word});
 }
 
 Program programOf(const std::vector<Node>& nodes, int root) {
@@ -223,9 +244,19 @@ Program programOf(const std::vector<Node>& nodes, int root) {
 }
 
 bool holdsDivision(const std::vector<Node>& nodes, int root) {
-    const Node& node = nodes[static_cast<std::size_t>(root)];
-    return node.op == Op::Div || (node.op != Op::Push && (holdsDivision(nodes, node.left) ||
-                                                          holdsDivision(nodes, node.right)));
+    std::vector<int> pending{root};
+    while (!pending.empty()) {
+        const Node& node = nodes[static_cast<std::size_t>(pending.back())];
+        pending.pop_back();
+        if (node.op == Op::Div) {
+            return true;
+        }
+        if (node.op != Op::Push) {
+            pending.push_back(node.left);
+            pending.push_back(node.right);
+        }
+    }
+    return false;
 }
 
 // left = right, with a division on either side turned into a product: a ÷ b = r holds

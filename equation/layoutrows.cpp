@@ -33,7 +33,7 @@ NumberRow LayoutRowReader::numberRow(std::size_t index, Char::Kind mark, bool ma
                 break;
             }
             if (c.kind == Char::Invalid) {
-                fail(line.number, c.column, text::notASymbol);
+                failNotASymbol(line.number, c);
             }
             fail(line.number, c.column, text::layoutRowNotOneNumber);
         }

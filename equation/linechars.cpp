@@ -1,6 +1,8 @@
 // Sorting the characters of a line by what they can be.
 #include "linechars.h"
 
+#include "equationtext.h"
+
 #include "text/cp932chars.h"
 
 namespace veltrum::equation::detail {
@@ -17,8 +19,12 @@ Char::Kind classify(const std::string& folded) {
     if (folded.size() != 2) {
         return Char::Invalid;
     }
-    const unsigned code =
-        (static_cast<unsigned char>(folded[0]) << 8) | static_cast<unsigned char>(folded[1]);
+    const auto lead = static_cast<unsigned char>(folded[0]);
+    const auto trail = static_cast<unsigned char>(folded[1]);
+    if (!isCp932Character(lead, trail)) {
+        return Char::Invalid; // a code with no character stands for no symbol either
+    }
+    const unsigned code = (static_cast<unsigned>(lead) << 8) | trail;
     switch (code) {
     case 0x817B: // ＋ (and +)
         return Char::Plus;
@@ -67,6 +73,28 @@ std::vector<Char> splitChars(std::string_view line) {
         i += length;
     }
     return chars;
+}
+
+void failNotASymbol(int line, const Char& c) {
+    const std::string& bytes = c.folded;
+    const bool character = bytes.size() == 1
+                               ? isCp932Character(static_cast<unsigned char>(bytes[0]))
+                               : isCp932Character(static_cast<unsigned char>(bytes[0]),
+                                                  static_cast<unsigned char>(bytes[1]));
+    if (character) {
+        fail(line, c.column, text::notASymbol);
+    }
+    std::string message(text::undecodableBytesHead);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (i > 0) {
+            message += ' ';
+        }
+        message += hex[byte >> 4];
+        message += hex[byte & 0xF];
+    }
+    fail(line, c.column, message + std::string(text::undecodableBytesTail));
 }
 
 bool isBlankLine(const std::vector<Char>& chars) {

@@ -46,6 +46,11 @@ struct Char {
 
 std::vector<Char> splitChars(std::string_view line);
 
+// The fault of a character that cannot stand in a word (kind Invalid): bytes that are no
+// code page 932 character are named as such, by their values; a character that is one is
+// named as no symbol.
+[[noreturn]] void failNotASymbol(int line, const Char& c);
+
 bool isBlankLine(const std::vector<Char>& chars);
 // A line of − ─ ― and blanks only, at least one of them not blank.
 bool isRule(const std::vector<Char>& chars);

@@ -7,6 +7,8 @@
 #include "readers.h"
 #include "wordbuilder.h"
 
+#include "text/cp932chars.h"
+
 namespace veltrum::equation {
 namespace detail {
 
@@ -32,6 +34,21 @@ namespace {
 using detail::CompiledPuzzle;
 using detail::ContentLine;
 
+// A line past the size limit, named at its first character that does not fit.
+[[noreturn]] void failLineTooLong(int line, std::string_view raw) {
+    int column = 1;
+    for (std::size_t at = 0;; ++column) {
+        const bool pair = isLeadByte(static_cast<unsigned char>(raw[at])) && at + 1 < raw.size();
+        at += pair ? 2 : 1;
+        if (at > static_cast<std::size_t>(maxLineBytes)) {
+            break;
+        }
+    }
+    detail::fail(line, column,
+                 std::string(text::lineTooLongHead) + std::to_string(maxLineBytes) +
+                     std::string(text::lineTooLongTail));
+}
+
 void readPuzzle(std::span<const std::string> lines, CompiledPuzzle& puzzle) {
     if (puzzle.rules.base < minBase || puzzle.rules.base > maxBase) {
         detail::fail(0, 0, text::baseOutOfRange);
@@ -39,6 +56,9 @@ void readPuzzle(std::span<const std::string> lines, CompiledPuzzle& puzzle) {
     std::vector<ContentLine> content;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& raw = lines[i];
+        if (raw.size() > static_cast<std::size_t>(maxLineBytes)) {
+            failLineTooLong(static_cast<int>(i) + 1, raw);
+        }
         if (raw.empty() || raw.front() == '#') {
             continue;
         }

@@ -71,7 +71,7 @@ Cell WordBuilder::cellOf(const Char& c, int line) {
         return slot->second;
     }
     default:
-        fail(line, c.column, text::notASymbol);
+        failNotASymbol(line, c);
     }
 }
 

@@ -13,6 +13,11 @@ constexpr bool isLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// Whether code page 932 has a character for the single byte, or for the lead byte and the
+// byte after it: exactly the codes the codec decodes (user-defined ones included).
+bool isCp932Character(unsigned char byte);
+bool isCp932Character(unsigned char lead, unsigned char trail);
+
 // Number of characters; a lead byte at the very end counts as one character.
 int countChars(std::string_view text);
 

@@ -165,6 +165,66 @@ TEST(EquationParser, HiddenDigitsAreSeparateUnknownsNamedInOrder) {
     EXPECT_EQ(result.puzzle->unknownName(4), sjis("□3"));
 }
 
+// A line past the size limit, parentheses past the depth limit and bytes that are no code
+// page 932 character are refused where they start, the bytes named by their values.
+TEST(EquationParser, RefusesTextPastItsLimitsAndBytesThatAreNoCharacter) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines; // code page 932
+        int line;
+        int column;
+        std::string message;
+    };
+    const std::string tooLong = sjis("行が長すぎます（4096 バイトまで）。");
+    const std::string tooDeep = sjis("括弧の入れ子が深すぎます（100 重まで）。");
+    const auto invalid = [](const char* bytes) {
+        return sjis("コードページ 932 として読めないバイトです (") + bytes + sjis(")。");
+    };
+    const Case cases[] = {
+        {"a line of 4097 bytes", {"A = B", std::string(4094, 'A') + "=BC"}, 2, 4097, tooLong},
+        {"a character across the limit", {std::string(4095, ' ') + sjis("あ")}, 1, 4096, tooLong},
+        {"a comment too long", {"# " + std::string(4095, 'x'), "A = B"}, 1, 4097, tooLong},
+        {"101 parentheses open",
+         {std::string(101, '(') + "A" + std::string(101, ')') + " = B"},
+         1,
+         101,
+         tooDeep},
+        {"an unassigned code", {"\x85\x40 + A = B"}, 1, 1, invalid("85 40")},
+        {"a lead byte before a blank", {"A\x81 = B"}, 1, 2, invalid("81 20")},
+        {"a lead byte at the line's end", {"A + B = C\x81"}, 1, 10, invalid("81")},
+        {"a single byte with no character", {"A + \xA0 = B"}, 1, 5, invalid("A0")},
+        {"in a layout row", {"A\xEB\x40", "\x81\x7E B", "--", "CD"}, 1, 2, invalid("EB 40")},
+    };
+    for (const Case& c : cases) {
+        const ParseResult result = parsePuzzle(c.lines);
+        if (!result.error) {
+            ADD_FAILURE() << c.name << ": parsed without a fault";
+            continue;
+        }
+        EXPECT_EQ(result.error->line, c.line) << c.name;
+        EXPECT_EQ(result.error->column, c.column) << c.name;
+        EXPECT_EQ(result.error->message, c.message) << c.name;
+    }
+}
+
+// At the limits the text is read and solved: 100 parentheses deep, and a line of 4,094 bytes
+// that is a sum of 2,045 terms, a tree as deep as that: 2045 × A = BCDE has one solution.
+TEST(EquationParser, TextAtItsLimitsIsSolved) {
+    const std::vector<std::string> nested{std::string(100, '(') + "A" + std::string(100, ')') +
+                                          " = B"};
+    EXPECT_TRUE(parsePuzzle(nested).puzzle);
+
+    std::string sum = "A";
+    for (int term = 1; term < 2045; ++term) {
+        sum += "+A";
+    }
+    const std::vector<std::string> chain{sum + "=BCDE"};
+    ASSERT_LE(chain[0].size(), static_cast<std::size_t>(maxLineBytes));
+    const SolveResult solved = solvePuzzle(chain);
+    ASSERT_FALSE(solved.error) << solved.error->message;
+    EXPECT_EQ(solved.solutions, (std::vector<Assignment>{{1, 2, 0, 4, 5}}));
+}
+
 TEST(EquationParser, ErrorTextNamesLineAndColumn) {
     const ParseError error{3, 5, std::string(text::missingEquals)};
     EXPECT_EQ(error.text(), sjis("3行目 5文字目: 等号（＝）がありません。"));

@@ -1,5 +1,6 @@
 #include "text/cp932chars.h"
 
+#include "codec/cp932utf8.h"
 #include "support/sjis.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,27 @@ TEST(Cp932, CountsDoubleByteCharactersOnceAndATrailingLeadByteAlone) {
     EXPECT_EQ(countChars("SEND"), 4);
     EXPECT_EQ(countChars(sjis("Ａb１")), 3);
     EXPECT_EQ(countChars(sjis("あい") + "\x82"), 3);
+}
+
+// The engines' own table of codes that are characters says what the codec says, for every
+// byte and every pair after a lead byte.
+TEST(Cp932, CharacterCodesAreTheOnesTheCodecDecodes) {
+    for (int byte = 0; byte < 256; ++byte) {
+        if (!isLeadByte(static_cast<unsigned char>(byte))) {
+            const std::string text(1, static_cast<char>(byte));
+            EXPECT_EQ(isCp932Character(static_cast<unsigned char>(byte)), decodesAsCp932(text))
+                << byte;
+            continue;
+        }
+        EXPECT_FALSE(isCp932Character(static_cast<unsigned char>(byte))) << byte;
+        for (int trail = 0; trail < 256; ++trail) {
+            const std::string text{static_cast<char>(byte), static_cast<char>(trail)};
+            EXPECT_EQ(isCp932Character(static_cast<unsigned char>(byte),
+                                       static_cast<unsigned char>(trail)),
+                      decodesAsCp932(text))
+                << byte << " " << trail;
+        }
+    }
 }
 
 TEST(Cp932, WidenAsciiCoversTheWholeTable) {
