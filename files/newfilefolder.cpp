@@ -84,11 +84,14 @@ bool NewFileFolder::create(const std::string& name, std::string_view bytes) {
         ::close(fd);
         return fail(error);
     }
-    // The name is given by the kernel's name of the open file: linkat never replaces an
-    // existing name, and never follows a link that bears it.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    const bool linked =
-        ::linkat(AT_FDCWD, self.c_str(), m_folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    // linkat never replaces an existing name, and never follows a link that bears it. The
+    // open file is named by its descriptor (which takes a privilege) or else by the kernel's
+    // name for it.
+    bool linked = ::linkat(fd, "", m_folder, name.c_str(), AT_EMPTY_PATH) == 0;
+    if (!linked && errno == ENOENT) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        linked = ::linkat(AT_FDCWD, self.c_str(), m_folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
     error = linked ? 0 : errno;
     if (!linked) {
         ::close(fd);
@@ -110,20 +113,21 @@ bool NewFileFolder::createNamed(const std::string& name, std::string_view bytes)
     }
     InterruptCleanup cleanup;
     cleanup.remove(name, fd, m_folder);
+    struct stat created {};
+    const bool known = ::fstat(fd, &created) == 0;
     int error = 0;
-    if (writeAll(fd, bytes, error) && closeChecked(fd, error)) {
+    const bool written = writeAll(fd, bytes, error);
+    if (closeChecked(fd, error) && written) {
         cleanup.release();
         return true;
     }
     // Removed only while the name is still this file.
-    struct stat created {};
     struct stat named {};
-    if (::fstat(fd, &created) == 0 &&
-        ::fstatat(m_folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (known && ::fstatat(m_folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         created.st_dev == named.st_dev && created.st_ino == named.st_ino) {
         ::unlinkat(m_folder, name.c_str(), 0);
     }
-    ::close(fd);
+    cleanup.release();
     return fail(error);
 }
 
