@@ -2,6 +2,18 @@
 # command-line tool, the help page the window opens, the icon and the desktop entry.
 # VELTRUM_HELP_DIR is set in the top-level CMakeLists.txt, where the window takes it too.
 
+# The web page, a folder of static files that works from a server and from the disk: the web
+# preset's build installs its own; a native build installs the one that build laid out, when
+# it is there (VELTRUM_WEB_SITE).
+set(VELTRUM_WEB_DIR ${CMAKE_INSTALL_DATADIR}/veltrum/web)
+if(EMSCRIPTEN)
+    install(DIRECTORY ${PROJECT_BINARY_DIR}/web/site/ DESTINATION ${VELTRUM_WEB_DIR})
+    return()
+endif()
+set(VELTRUM_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web/web/site" CACHE PATH
+    "The web page built by the web preset, installed beside the programs when it is there")
+install(DIRECTORY ${VELTRUM_WEB_SITE}/ DESTINATION ${VELTRUM_WEB_DIR} OPTIONAL)
+
 install(TARGETS veltrum-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(VELTRUM_BUILD_UI)
