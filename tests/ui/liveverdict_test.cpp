@@ -23,7 +23,7 @@ LiveVerdict* liveVerdict(const FormDriver& driver) {
 }
 
 QString shownVerdict(const FormDriver& driver) {
-    return driver.find<QLabel>(QStringLiteral("VerdictLabel"))->text();
+    return liveVerdict(driver)->verdict();
 }
 
 QAction* toggle(const FormDriver& driver) {
@@ -48,6 +48,8 @@ private slots:
     void resultForAnOlderTextNeverShown();
     void menuItemTurnsItOffAndIsRemembered();
     void controlsKeepTheirGeometry();
+    void longVerdictCutWithTheWholeInItsTooltip_data();
+    void longVerdictCutWithTheWholeInItsTooltip();
 
 private:
     QTemporaryDir m_settingsFolder;
@@ -197,6 +199,32 @@ void LiveVerdictTest::controlsKeepTheirGeometry() {
     toggle(with)->trigger();
     QCOMPARE(with.form.size(), without.form.size());
     QCOMPARE(controls(with), before);
+}
+
+void LiveVerdictTest::longVerdictCutWithTheWholeInItsTooltip_data() {
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short: whole, no tooltip") << "A\nA\nB" << false;
+    QTest::newRow("long: cut, whole in the tooltip") << "A\n\u00e9\nB" << true;
+}
+
+void LiveVerdictTest::longVerdictCutWithTheWholeInItsTooltip() {
+    QFETCH(QString, problem);
+    QFETCH(bool, cut);
+    FormDriver driver;
+    QSignalSpy shown(liveVerdict(driver), &LiveVerdict::verdictShown);
+    driver.setProblem(problem);
+    QTRY_VERIFY(!shown.isEmpty());
+    const auto* label = driver.find<QLabel>(QStringLiteral("VerdictLabel"));
+    const QString verdict = shownVerdict(driver);
+    QVERIFY(label->geometry().right() <= driver.form.width());
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+    QCOMPARE(label->text() == verdict, !cut);
+    QCOMPARE(label->toolTip(), cut ? verdict : QString());
+    if (cut) {
+        QVERIFY(label->text().endsWith(u'…'));
+        QVERIFY(verdict.startsWith(label->text().chopped(1)));
+    }
 }
 
 QTEST_MAIN(LiveVerdictTest)

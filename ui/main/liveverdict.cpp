@@ -1,6 +1,7 @@
 #include "liveverdict.h"
 
 #include "commands/memolines.h"
+#include "ui/shared/elidedlabel.h"
 #include "ui/shared/exceptionmessage.h"
 #include "ui/shared/textconversion.h"
 #include "verdictworker.h"
@@ -47,7 +48,7 @@ LiveVerdict::LiveVerdict(QMainWindow& window, const WindowOperations& operations
     m_bar = window.statusBar();
     m_bar->setObjectName(QStringLiteral("StatusBar1"));
     m_bar->setSizeGripEnabled(false); // the window is not resizable
-    m_label = new QLabel(m_bar);
+    m_label = new ElidedLabel(m_bar); // a long message cut at the window's edge, whole on hover
     m_label->setObjectName(QStringLiteral("VerdictLabel"));
     m_bar->addWidget(m_label, 1);
 
@@ -61,7 +62,7 @@ LiveVerdict::LiveVerdict(QMainWindow& window, const WindowOperations& operations
     m_busy.setInterval(busyMilliseconds);
     connect(&m_pause, &QTimer::timeout, this, &LiveVerdict::startCount);
     connect(&m_busy, &QTimer::timeout, this,
-            [this] { m_label->setText(QStringLiteral("判定中…")); });
+            [this] { m_label->setFullText(QStringLiteral("判定中…")); });
 
     // The worker hands its result to the GUI thread, where the generation is checked.
     m_worker = std::make_unique<VerdictWorker>(
@@ -91,7 +92,7 @@ bool LiveVerdict::isOn() const {
 }
 
 QString LiveVerdict::verdict() const {
-    return isOn() ? m_label->text() : QString();
+    return isOn() ? m_label->fullText() : QString();
 }
 
 void LiveVerdict::turn(bool on) {
@@ -99,7 +100,7 @@ void LiveVerdict::turn(bool on) {
     m_pause.stop();
     m_busy.stop();
     m_worker->cancel();
-    m_label->clear();
+    m_label->setFullText({});
     showBar(on);
     if (on) {
         startCount();
@@ -141,7 +142,7 @@ void LiveVerdict::takeResult(std::uint64_t generation, const CountResult& result
 
 void LiveVerdict::show(const QString& text) {
     m_busy.stop();
-    m_label->setText(text);
+    m_label->setFullText(text);
     emit verdictShown(text);
 }
 

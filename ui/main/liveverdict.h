@@ -26,6 +26,7 @@ class QStatusBar;
 
 namespace veltrum {
 
+class ElidedLabel;
 class VerdictWorker;
 class WindowOperations;
 
@@ -55,7 +56,8 @@ public:
     // The checkable menu item that turns the verdict on and off.
     QAction* toggleAction() const { return m_toggle; }
     bool isOn() const;
-    // The verdict shown ("" while off, or for a memo without text).
+    // The verdict shown, whole however much of it the bar holds ("" while off, or for a memo
+    // without text).
     QString verdict() const;
 
 signals:
@@ -74,7 +76,7 @@ private:
     const WindowOperations& m_operations;
     QPlainTextEdit& m_memo;
     QStatusBar* m_bar = nullptr;
-    QLabel* m_label = nullptr;
+    ElidedLabel* m_label = nullptr;
     QAction* m_toggle = nullptr;
     QTimer m_pause;
     QTimer m_busy;
