@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 using veltrum::FileDialog;
 using veltrum::SystemDialogs;
@@ -54,6 +56,7 @@ private slots:
         veltrum::testing::startLikeTheProgram();
     }
     void opensInTheFolderUsedLast();
+    void listInJapaneseWithNothingCut();
 
 private:
     QTemporaryDir m_settings;
@@ -82,6 +85,69 @@ void FileDialogFolderTest::opensInTheFolderUsedLast() {
     QCOMPARE(openedIn(nextRun, FileDialog::SaveDialog1, {}), reports);
     QVERIFY(QDir(reports).removeRecursively());
     QCOMPARE(openedIn(nextRun, FileDialog::OpenDialog1, {}), QDir::currentPath());
+}
+
+// The list's columns hold their texts whole, and its sizes, types and dates are written in
+// Japanese.
+void FileDialogFolderTest::listInJapaneseWithNothingCut() {
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkdir(QStringLiteral("問題集")));
+    const auto create = [&work](const QString& name, qsizetype size) {
+        QFile file(work.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(QByteArray(size, 'x')) == size;
+    };
+    QVERIFY(create(QStringLiteral("send-more-money.txt"), 133));
+    QVERIFY(create(QStringLiteral("大きな結果のファイル.txt"), 23000));
+    QSettings().clear();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(work.path());
+
+    QMap<QString, QStringList> rows; // name -> size, type, date
+    QStringList cut;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* list = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        if (!list) {
+            qWarning("no file list");
+            return;
+        }
+        QAbstractItemModel* model = list->model();
+        const QModelIndex folder = list->rootIndex();
+        if (!QTest::qWaitFor([&] { return model->rowCount(folder) == 3; }, 5000)) {
+            qWarning("the list did not fill");
+        }
+        QTest::qWait(200); // the sizes and dates follow the names
+        for (int row = 0; row < model->rowCount(folder); ++row) {
+            QStringList texts;
+            for (int column = 0; column < 4; ++column) {
+                const QModelIndex index = model->index(row, column, folder);
+                const QString text = index.data().toString();
+                texts << text;
+                const int needed = list->fontMetrics().horizontalAdvance(text) +
+                                   (column == 0 ? list->iconSize().width() + 8 : 0);
+                if (needed > list->columnWidth(column)) {
+                    cut << text;
+                }
+            }
+            rows.insert(texts.takeFirst(), texts);
+        }
+        dialog->reject();
+    });
+    SystemDialogs dialogs;
+    QVERIFY(!dialogs.chooseFile(nullptr, FileDialog::OpenDialog1));
+    QDir::setCurrent(before);
+
+    QCOMPARE(cut, QStringList());
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.value(QStringLiteral("問題集")).value(1), QStringLiteral("フォルダー"));
+    QCOMPARE(rows.value(QStringLiteral("send-more-money.txt")).value(0),
+             QStringLiteral("133 バイト"));
+    QCOMPARE(rows.value(QStringLiteral("大きな結果のファイル.txt")).value(0),
+             QStringLiteral("22.5 KB"));
+    const QRegularExpression date(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d$"));
+    for (const QStringList& details : rows) {
+        QVERIFY2(date.match(details.value(2)).hasMatch(), qPrintable(details.value(2)));
+    }
 }
 
 QTEST_MAIN(FileDialogFolderTest)

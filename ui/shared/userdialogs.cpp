@@ -1,5 +1,7 @@
 #include "userdialogs.h"
 
+#include "japanesefiledialog.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -20,11 +22,14 @@ std::optional<QString> SystemDialogs::chooseFile(QWidget* parent, FileDialog dia
     // No title, filter or default extension: the name is used exactly as chosen. The dialog
     // asks nothing about an existing file: the command asks, and only when it would replace it
     // (an appended report asks nothing).
-    const QString folder = startFolder();
-    const QString path = dialog == FileDialog::OpenDialog1
-                             ? QFileDialog::getOpenFileName(parent, {}, folder)
-                             : QFileDialog::getSaveFileName(parent, {}, folder, {}, nullptr,
-                                                            QFileDialog::DontConfirmOverwrite);
+    QFileDialog box(parent);
+    setUpFileDialog(
+        box, dialog == FileDialog::OpenDialog1 ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave,
+        startFolder());
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString path = box.selectedFiles().front();
     if (path.isEmpty()) {
         return std::nullopt;
     }
