@@ -10,9 +10,10 @@
 #
 # The lists are taken from wamerican's /usr/share/dict/american-english, always the same way:
 # the lower-case ASCII words of two letters or more, sorted, then N of them evenly spaced over
-# the alphabet. VELTRUM_CLI=path uses a built binary instead of building one in
-# build/generator-bench; SIZES="500 1000" changes the list sizes (the last one is sharded and
-# checked).
+# the alphabet. Every word of a list takes part (--length 1-31), not only the three characters
+# or more that generate takes by default, so that the figures stay those of the same runs.
+# VELTRUM_CLI=path uses a built binary instead of building one in build/generator-bench;
+# SIZES="500 1000" changes the list sizes (the last one is sharded and checked).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dictionary=/usr/share/dict/american-english
@@ -62,6 +63,7 @@ timed() {
     awk '{ printf "%.2f %.2f\n", $1, $2 + $3 }' "$work/time"
 }
 
+every_word=(--length 1-31)
 one_core=()
 if command -v taskset >/dev/null; then
     one_core=(taskset -c 0)
@@ -72,7 +74,7 @@ printf '%8s %10s %12s %12s %12s\n' words puzzles "wall s" "processor s" puzzles/
 for n in "${sizes[@]}"; do
     pick_words "$n" >"$work/words-$n"
     read -r seconds processor < <(timed "$work/whole-$n" "${one_core[@]}" "$cli" generate \
-        --words "$work/words-$n" --addends 2)
+        --words "$work/words-$n" --addends 2 "${every_word[@]}")
     found=$(wc -l <"$work/whole-$n")
     printf '%8d %10d %12.2f %12.2f %12.0f\n' "$n" "$found" "$seconds" "$processor" \
         "$(echo "$found / $processor" | bc -l)"
@@ -83,9 +85,11 @@ n=${sizes[-1]}
 echo
 echo "== $n words in two shards running at once, against the whole run above"
 start=$(date +%s.%N)
-"$cli" generate --words "$work/words-$n" --addends 2 --shard 1/2 >"$work/shard-1" &
+"$cli" generate --words "$work/words-$n" --addends 2 "${every_word[@]}" --shard 1/2 \
+    >"$work/shard-1" &
 first=$!
-"$cli" generate --words "$work/words-$n" --addends 2 --shard 2/2 >"$work/shard-2" &
+"$cli" generate --words "$work/words-$n" --addends 2 "${every_word[@]}" --shard 2/2 \
+    >"$work/shard-2" &
 second=$!
 wait "$first"
 wait "$second"
@@ -105,7 +109,7 @@ fi
 echo
 echo "== every puzzle of the $n-word run solved again from its problem file"
 mkdir "$work/problems"
-"$cli" generate --words "$work/words-$n" --addends 2 --problem-files "$work/problems" \
+"$cli" generate --words "$work/words-$n" --addends 2 "${every_word[@]}" --problem-files "$work/problems" \
     >"$work/again"
 if ! cmp -s "$work/again" "$work/whole-$n"; then
     echo "FAILED: the run with --problem-files printed other puzzles" >&2

@@ -71,7 +71,9 @@ std::string_view generateUsageText() {
            "  --list kana          the readings of the SKK dictionary (skkdic), hiragana\n"
            "  --list kanji         the kanji words of the SKK dictionary (skkdic)\n"
            "  --addends N          addends per puzzle, 2 to 13 (default 2)\n"
-           "  --length N|MIN-MAX   word length in characters (default any)\n"
+           "  --length N|MIN-MAX   word length in characters (default 3-31)\n"
+           "  --mark-words keep    also take words made of marks alone (ー, 々), which are\n"
+           "                       skipped by default (--mark-words skip)\n"
            "  --symbols LIST       characters words may hold: latin,kana,kanji (default: the\n"
            "                       list's own, or all three for --words)\n"
            "  --seed S             take the words in a random order made from S\n"
@@ -137,6 +139,11 @@ std::optional<GenerateOptions> parseGenerateArguments(std::span<const std::strin
             if (!parseLengths(value, g)) {
                 return bad("N or MIN-MAX, from 1");
             }
+        } else if (option == "--mark-words") {
+            if (value != "keep" && value != "skip") {
+                return bad("keep or skip");
+            }
+            g.markOnlyWords = value == "keep";
         } else if (option == "--symbols") {
             if (!parseSymbols(value, g.symbols)) {
                 return bad("latin, kana and kanji, separated by commas");

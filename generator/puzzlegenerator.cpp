@@ -41,6 +41,11 @@ SymbolKind symbolKind(unsigned code) {
     return SymbolKind::Other;
 }
 
+// The long vowel mark and the repeat mark: marks that a word may hold, but not alone.
+bool isMark(unsigned code) {
+    return code == 0x815B || code == 0x8158;
+}
+
 bool allowedKind(SymbolKind kind, const SymbolSet& symbols) {
     switch (kind) {
     case SymbolKind::Latin:
@@ -77,6 +82,9 @@ std::optional<std::vector<unsigned>> wordLetters(std::string_view word,
     }
     const int chars = static_cast<int>(letters.size());
     if (chars < options.minWordChars || chars > options.maxWordChars) {
+        return std::nullopt;
+    }
+    if (!options.markOnlyWords && std::all_of(letters.begin(), letters.end(), isMark)) {
         return std::nullopt;
     }
     std::vector<unsigned> distinct = letters;
@@ -717,6 +725,27 @@ std::vector<std::string> puzzleProblemLines(const GeneratedPuzzle& puzzle) {
     std::vector<std::string> lines = puzzle.addends;
     lines.push_back(puzzle.sum);
     return lines;
+}
+
+PuzzleInterest puzzleInterest(const GeneratedPuzzle& puzzle) {
+    // The one solution gives each letter its own digit: the letters are its distinct digits,
+    // and a word's characters are its digits.
+    PuzzleInterest interest;
+    unsigned digits = 0;
+    interest.shortestWord = std::numeric_limits<int>::max();
+    for (const std::string& word : puzzle.solution) {
+        for (char digit : word) {
+            digits |= 1u << (digit - '0');
+        }
+        const auto chars = static_cast<int>(word.size());
+        interest.shortestWord = std::min(interest.shortestWord, chars);
+        interest.characters += chars;
+    }
+    if (puzzle.solution.empty()) {
+        interest.shortestWord = 0;
+    }
+    interest.letters = std::popcount(digits);
+    return interest;
 }
 
 std::string puzzleText(const GeneratedPuzzle& puzzle) {

@@ -1,6 +1,6 @@
 // Finds addition puzzles with exactly one solution, every word taken from a word list.
 //
-//     GeneratorOptions options;                  // two addends, every word length, all symbols
+//     GeneratorOptions options;   // two addends, words of three characters or more, all symbols
 //     options.maxPuzzles = 100;
 //     generatePuzzles(words, options, [](const GeneratedPuzzle& p) { ...; return true; });
 //
@@ -40,11 +40,16 @@ struct SymbolSet {
     bool kanji = true; // kanji and the repeat mark
 };
 
+// The defaults are what a maker of puzzles wants: words of one or two characters make sums such
+// as "a + ad = bib", and a word of marks alone ("ー" + "あ" = "あい") is no word at all.
 struct GeneratorOptions {
     int addends = 2;       // addend words per puzzle, minAddends .. maxAddends
-    int minWordChars = 1;  // word lengths in characters (a double-byte character is one)
+    int minWordChars = 3;  // word lengths in characters (a double-byte character is one)
     int maxWordChars = 31; // inclusive; words outside are left out
     SymbolSet symbols;     // characters a word may hold
+    // Also take words made of marks alone: the long vowel mark and the repeat mark, the only
+    // marks a word may hold (ー, ーー, 々).
+    bool markOnlyWords = false;
     std::optional<std::uint64_t> seed; // shuffles the words into a random order; none keeps
                                        // the list's order (the same seed, the same order)
     std::int64_t maxPuzzles = 0;       // stop after this many; 0 finds all
@@ -66,6 +71,19 @@ struct GeneratedPuzzle {
     std::vector<std::string> solution;
     std::int64_t difficulty = 0; // nodes the count visited: larger is harder to solve
 };
+
+// How interesting a puzzle is to a maker, compared in this order, more first: the letters it
+// uses (ten uses every digit), the characters of its shortest word (no short word carried by
+// the others), the characters of all its words. The found puzzles shown best first are sorted
+// by it; the search itself keeps its order.
+struct PuzzleInterest {
+    int letters = 0;
+    int shortestWord = 0;
+    int characters = 0;
+    auto operator<=>(const PuzzleInterest&) const = default;
+};
+
+PuzzleInterest puzzleInterest(const GeneratedPuzzle& puzzle);
 
 // Return false to end the run.
 using PuzzleCallback = std::function<bool(const GeneratedPuzzle&)>;

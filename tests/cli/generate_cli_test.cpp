@@ -127,6 +127,36 @@ TEST_F(GenerateCommand, EveryProblemFileSolvesToItsOneSolution) {
     EXPECT_EQ(sortedLines(limited.out).size(), 2u);
 }
 
+// By default words of one or two characters and words of marks alone are left out; the
+// options bring each back.
+TEST_F(GenerateCommand, ShortWordsAndMarksAloneOnlyWhenAsked) {
+    writeBytes(folder.path("short.txt"),
+               "a\nad\nbib\n" + sjis("ー") + "\n" + sjis("あ") + "\n" + sjis("あい") + "\n");
+    const std::string shortWords = "a ad bib\t";
+    const std::string markAlone = sjis("ー あ あい") + "\t";
+    struct Case {
+        std::string options;
+        bool shortWords;
+        bool markAlone;
+    };
+    const Case cases[] = {
+        {"", false, false},
+        {"--length 1-31", true, false},
+        {"--length 1-31 --mark-words keep", true, true},
+        {"--length=1-31 --mark-words skip", true, false},
+    };
+    for (const Case& c : cases) {
+        const CliOutcome result = run("generate --words " + path("short.txt") + " " + c.options);
+        ASSERT_EQ(result.status, 0) << c.options << result.err;
+        const auto has = [&](const std::string& start) {
+            return result.out.starts_with(start) ||
+                   result.out.find("\n" + start) != std::string::npos;
+        };
+        EXPECT_EQ(has(shortWords), c.shortWords) << c.options << result.out;
+        EXPECT_EQ(has(markAlone), c.markAlone) << c.options << result.out;
+    }
+}
+
 TEST_F(GenerateCommand, UsageErrorsAndUnwritableFolders) {
     const std::vector<std::string> wrong{
         "generate",
@@ -135,6 +165,7 @@ TEST_F(GenerateCommand, UsageErrorsAndUnwritableFolders) {
         "generate --words " + path("words.txt") + " --addends 14",
         "generate --words " + path("words.txt") + " --shard 3/2",
         "generate --words " + path("words.txt") + " --symbols greek",
+        "generate --words " + path("words.txt") + " --mark-words all",
         "generate --words " + path("no-such-file"),
         "generate --words " + path("words.txt") + " --problem-files " + path("no-such-folder"),
     };

@@ -23,6 +23,13 @@ const Words smallList = {"aged",  "ammo",  "arson", "axons", "bat",   "best",  "
                          "fob",   "frog",  "gangs", "girth", "gore",  "guff",  "harks", "heron",
                          "homy",  "husk",  "inlay", "jibe",  "kg",    "lags",  "least", "links"};
 
+// Options that take every word of the list, whatever its length.
+GeneratorOptions everyWord() {
+    GeneratorOptions options;
+    options.minWordChars = 1;
+    return options;
+}
+
 std::vector<GeneratedPuzzle> generate(const Words& words, const GeneratorOptions& options,
                                       GeneratorResult* result = nullptr) {
     std::vector<GeneratedPuzzle> found;
@@ -122,7 +129,7 @@ void expectTheEngineUniquePuzzles(const Words& words, const GeneratorOptions& op
 }
 
 TEST(PuzzleGenerator, FindsExactlyTheUniquePuzzlesOfTwoAddends) {
-    const std::vector<GeneratedPuzzle> found = generate(smallList, {});
+    const std::vector<GeneratedPuzzle> found = generate(smallList, everyWord());
     ASSERT_FALSE(found.empty());
     expectSoundPuzzles(found);
 
@@ -148,7 +155,7 @@ TEST(PuzzleGenerator, SumsAsLongAsTheLongerOfUnequalAddends) {
     const Words words = {"aoooa", "ch",    "ckkaa", "czzll", "di",    "fc",    "hddwv", "hwwwh",
                          "keeee", "lrrlc", "lw",    "oppgo", "siihd", "wppqz", "wvvct", "ya",
                          "yg",    "hwwwc", "lrrlh", "lrwlc", "hwwrh", "lrrwc", "keeek", "ckkca"};
-    const std::vector<GeneratedPuzzle> found = generate(words, {});
+    const std::vector<GeneratedPuzzle> found = generate(words, everyWord());
     expectSoundPuzzles(found);
     const std::multiset<std::string> got = texts(found);
     EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), engineUniquePuzzles(words));
@@ -172,7 +179,7 @@ TEST(PuzzleGenerator, RunsOfMoreThan64LettersLoseNoPuzzle) {
                    sjis("のはひふへほまみ"), sjis("むめもやゆよらり"), sjis("るれろわをんがぎ"),
                    sjis("ぐげござじずぜぞ"), sjis("だぢづでどばびぶ")};
     words.insert(words.end(), smallList.begin(), smallList.end());
-    expectTheEngineUniquePuzzles(words, {});
+    expectTheEngineUniquePuzzles(words, everyWord());
 
     words.resize(8 + 16);
     GeneratorOptions threeAddends;
@@ -282,36 +289,79 @@ TEST(PuzzleGenerator, UsableWordsFollowTheReaderAndTheOptions) {
         GeneratorOptions options;
         Words usable;
     };
-    GeneratorOptions latinOnly;
+    const GeneratorOptions every = everyWord();
+    GeneratorOptions latinOnly = every;
     latinOnly.symbols = {true, false, false};
-    GeneratorOptions kanaOnly;
+    GeneratorOptions kanaOnly = every;
     kanaOnly.symbols = {false, true, false};
     GeneratorOptions threeToFour;
     threeToFour.minWordChars = 3;
     threeToFour.maxWordChars = 4;
+    GeneratorOptions withMarks = every;
+    withMarks.markOnlyWords = true;
     const std::string kana = sjis("かな");
     const std::string katakana = sjis("ラーメン");
     const std::string kanji = sjis("人々");
     const std::string fullWidth = sjis("ＡＢ");
+    const std::string marks = sjis("ーー");
     const std::vector<Case> cases{
-        {"same letters once, first kept", {"AB", fullWidth, "ab"}, {}, {"AB", "ab"}},
-        {"digits, blanks and signs are no symbols", {"a1", "a b", "a-b", "ok"}, {}, {"ok"}},
-        {"more than ten letters", {"abcdefghijk", "abcdefghij"}, {}, {"abcdefghij"}},
+        {"same letters once, first kept", {"AB", fullWidth, "ab"}, every, {"AB", "ab"}},
+        {"digits, blanks and signs are no symbols", {"a1", "a b", "a-b", "ok"}, every, {"ok"}},
+        {"more than ten letters", {"abcdefghijk", "abcdefghij"}, every, {"abcdefghij"}},
         {"more than 31 bytes",
          {std::string(32, 'a'), std::string(31, 'a')},
-         {},
+         every,
          {std::string(31, 'a')}},
-        {"half-width katakana is refused by the reader", {"\xB1\xB2", kana}, {}, {kana}},
+        {"half-width katakana is refused by the reader", {"\xB1\xB2", kana}, every, {kana}},
         {"kinds of symbol", {"ab", kana, katakana, kanji}, kanaOnly, {kana, katakana}},
         {"Latin only", {"ab", kana, kanji, fullWidth}, latinOnly, {"ab", fullWidth}},
         {"lengths in characters",
          {"ab", "abc", kanji + kana, "abcde"},
          threeToFour,
          {"abc", kanji + kana}},
+        {"by default three characters or more",
+         {"a", "ab", "abc", kana, katakana, kanji, kanji + kana},
+         {},
+         {"abc", katakana, kanji + kana}},
+        {"marks alone are no word, among others they are",
+         {sjis("ー"), marks, sjis("々"), sjis("ー々ー"), sjis("ーあ"), kanji},
+         every,
+         {sjis("ーあ"), kanji}},
+        {"marks alone when asked",
+         {sjis("ー"), marks, sjis("々"), kana},
+         withMarks,
+         {sjis("ー"), marks, sjis("々"), kana}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(usableWords(c.words, c.options), c.usable) << c.name;
     }
+}
+
+// The measure read off the one solution: its distinct digits are the letters, its digit texts
+// the words; the letters rank first, so every digit used in short words beats long words.
+TEST(PuzzleGenerator, InterestRanksLettersThenTheShortestWordThenAllCharacters) {
+    const auto solved = [](Words digits) {
+        GeneratedPuzzle puzzle;
+        puzzle.solution = std::move(digits);
+        return puzzle;
+    };
+    struct Case {
+        const char* name;
+        GeneratedPuzzle puzzle;
+        PuzzleInterest interest;
+    };
+    const Case cases[] = {
+        {"send + more = money", solved({"9567", "1085", "10652"}), {8, 4, 13}},
+        {"every digit", solved({"246", "789", "1035"}), {10, 3, 10}},
+        {"a word of two", solved({"96", "1085", "1181"}), {6, 2, 10}},
+        {"three addends", solved({"12", "34", "56", "102"}), {7, 2, 9}},
+    };
+    for (const Case& c : cases) {
+        const PuzzleInterest got = puzzleInterest(c.puzzle);
+        EXPECT_EQ(got, c.interest)
+            << c.name << ": " << got.letters << " " << got.shortestWord << " " << got.characters;
+    }
+    EXPECT_GT(puzzleInterest(cases[1].puzzle), puzzleInterest(cases[0].puzzle));
 }
 
 TEST(PuzzleGenerator, KanaPuzzlesAreUnique) {
@@ -319,7 +369,7 @@ TEST(PuzzleGenerator, KanaPuzzlesAreUnique) {
     const Words words = {sjis("あか"), sjis("あお"), sjis("かお"), sjis("おかし"),   sjis("しお"),
                          sjis("かし"), sjis("あし"), sjis("いか"), sjis("かいしゃ"), sjis("おおい"),
                          sjis("さか"), sjis("あさ"), sjis("かさ"), sjis("しかい"),   sjis("いし")};
-    const std::vector<GeneratedPuzzle> found = generate(words, {});
+    const std::vector<GeneratedPuzzle> found = generate(words, everyWord());
     ASSERT_FALSE(found.empty());
     expectSoundPuzzles(found);
 }

@@ -1,5 +1,5 @@
-// The 作問 window: a run over a small word file finds the generator's puzzles, sorted by
-// difficulty; a double-click puts one into the main window's memos ready for the solve; a
+// The 作問 window: a run over a small word file finds the generator's puzzles, the most
+// interesting first; a double-click puts one into the main window's memos ready for the solve; a
 // missing list names its package; stop ends a long run.
 #include "files/generatedproblem.h"
 #include "formdriver.h"
@@ -121,12 +121,23 @@ void GeneratorWindowTest::findsThePuzzlesSortedAndDoubleClickFillsTheMemo() {
     const QAbstractItemModel* model = table->model();
     QCOMPARE(model->rowCount(), static_cast<int>(expected.size()));
 
-    // Easiest first, by the difficulty figure as a number.
-    constexpr int difficulty = 3;
+    // The most interesting first, by the generator's measure of each row's puzzle.
+    const auto shownPuzzle = [&](int row) {
+        const QString shown = model->index(row, 1).data().toString();
+        const auto found =
+            std::find_if(expected.begin(), expected.end(),
+                         [&](const veltrum::GeneratedPuzzle& p) { return shownAs(p) == shown; });
+        if (found == expected.end()) {
+            qFatal("a row the generator did not find: %s", qPrintable(shown));
+        }
+        return *found;
+    };
     for (int row = 1; row < model->rowCount(); ++row) {
-        QVERIFY(model->index(row - 1, difficulty).data().toLongLong() <=
-                model->index(row, difficulty).data().toLongLong());
+        QVERIFY(veltrum::puzzleInterest(shownPuzzle(row - 1)) >=
+                veltrum::puzzleInterest(shownPuzzle(row)));
     }
+    QVERIFY(veltrum::puzzleInterest(shownPuzzle(0)) >
+            veltrum::puzzleInterest(shownPuzzle(model->rowCount() - 1)));
 
     // Every puzzle and solution is shown whole, one line a row, whichever rows the sort
     // brought into view first.
@@ -140,7 +151,7 @@ void GeneratorWindowTest::findsThePuzzlesSortedAndDoubleClickFillsTheMemo() {
         QVERIFY(table->rowHeight(row) < 2 * metrics.height());
     }
 
-    // The hardest, double-clicked, lands in the main window as a loaded problem.
+    // The last, double-clicked, lands in the main window as a loaded problem.
     const int last = model->rowCount() - 1;
     const QString shown = model->index(last, 1).data().toString(); // "aged + best = ..."
     const auto chosen =

@@ -84,8 +84,9 @@ GeneratorWindow::GeneratorWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     m_chooseFile->setObjectName(QStringLiteral("ChooseWordFile"));
 
     m_addends = spinBox("Addends", minAddends, maxAddends, 2, m_parameters);
-    m_minLength = spinBox("MinLength", 1, 31, 1, m_parameters);
-    m_maxLength = spinBox("MaxLength", 1, 31, 31, m_parameters);
+    const GeneratorOptions defaults;
+    m_minLength = spinBox("MinLength", 1, 31, defaults.minWordChars, m_parameters);
+    m_maxLength = spinBox("MaxLength", 1, 31, defaults.maxWordChars, m_parameters);
     m_latin = checkBox("Latin", QStringLiteral("英字"), m_parameters);
     m_kana = checkBox("Kana", QStringLiteral("かな"), m_parameters);
     m_kanji = checkBox("Kanji", QStringLiteral("漢字"), m_parameters);
@@ -128,6 +129,7 @@ GeneratorWindow::GeneratorWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     m_model = new PuzzleTableModel(this);
     m_sorted = new QSortFilterProxyModel(this);
     m_sorted->setSourceModel(m_model);
+    m_sorted->setSortRole(PuzzleTableModel::sortRole);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("Puzzles"));
     m_table->setModel(m_sorted);
@@ -142,7 +144,7 @@ GeneratorWindow::GeneratorWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     m_table->setWordWrap(false);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setSortingEnabled(true);
-    m_table->sortByColumn(PuzzleTableModel::Difficulty, Qt::AscendingOrder);
+    m_table->sortByColumn(PuzzleTableModel::Interest, Qt::DescendingOrder);
     m_table->setToolTip(QStringLiteral("ダブルクリックで問題欄に入れます"));
 
     auto* buttons = new QHBoxLayout;

@@ -3,8 +3,9 @@
 // The user chooses a list (the English or Japanese dictionaries, or a file of words), sets the
 // number of addends, the word lengths, the kinds of character, how many puzzles to find and
 // optionally a seed for a random order, and starts; the run works on a thread of its own
-// (GeneratorRun) and can be stopped. Puzzles appear in the table as they are found, sorted by
-// difficulty, easiest first; a double-click hands the puzzle to the main window.
+// (GeneratorRun) and can be stopped. The settings start at the generator's defaults (words of
+// three characters or more). Puzzles appear in the table as they are found, the most
+// interesting first (puzzleInterest); a double-click hands the puzzle to the main window.
 #pragma once
 
 #include "generator/puzzlegenerator.h"

@@ -18,6 +18,12 @@ QString puzzleWords(const GeneratedPuzzle& puzzle) {
     return text + QStringLiteral(" = ") + fromCp932(puzzle.sum);
 }
 
+// One number that orders as the measure does: each part stays far below the next one's step.
+qlonglong interestKey(const PuzzleInterest& interest) {
+    return (static_cast<qlonglong>(interest.letters) * 1000 + interest.shortestWord) * 1000 +
+           interest.characters;
+}
+
 } // namespace
 
 int PuzzleTableModel::rowCount(const QModelIndex& parent) const {
@@ -33,6 +39,12 @@ QVariant PuzzleTableModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const GeneratedPuzzle& p = puzzle(index.row());
+    if (role == sortRole) {
+        if (index.column() == Interest) {
+            return interestKey(puzzleInterest(p));
+        }
+        role = Qt::DisplayRole;
+    }
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case Number:
@@ -41,6 +53,13 @@ QVariant PuzzleTableModel::data(const QModelIndex& index, int role) const {
             return puzzleWords(p);
         case Solution:
             return QString::fromStdString(solutionLine(p));
+        case Interest: {
+            const PuzzleInterest interest = puzzleInterest(p);
+            return QStringLiteral("%1 / %2 / %3")
+                .arg(interest.letters)
+                .arg(interest.shortestWord)
+                .arg(interest.characters);
+        }
         case Difficulty:
             return static_cast<qlonglong>(p.difficulty);
         default:
@@ -48,13 +67,17 @@ QVariant PuzzleTableModel::data(const QModelIndex& index, int role) const {
         }
     }
     if (role == Qt::TextAlignmentRole &&
-        (index.column() == Number || index.column() == Difficulty)) {
+        (index.column() == Number || index.column() == Interest || index.column() == Difficulty)) {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     }
     return {};
 }
 
 QVariant PuzzleTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == Interest) {
+        return QStringLiteral("使う文字の数 / いちばん短い語の字数 / 全部の字数。"
+                              "この順に比べて、多いほど面白い問題とします。");
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
@@ -65,6 +88,8 @@ QVariant PuzzleTableModel::headerData(int section, Qt::Orientation orientation, 
         return QStringLiteral("問題");
     case Solution:
         return QStringLiteral("解");
+    case Interest:
+        return QStringLiteral("面白さ");
     case Difficulty:
         return QStringLiteral("難易度");
     default:

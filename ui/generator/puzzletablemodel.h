@@ -1,6 +1,7 @@
 // The puzzles a generator run found, as a table: number (in the order found), the puzzle, its
-// solution and its difficulty. Numbers and difficulties are numbers, so a sort proxy orders
-// them by value.
+// solution, how interesting it is (puzzleInterest: letters, shortest word, characters) and its
+// difficulty. Under sortRole every column gives a value that sorts as the column means: numbers
+// by value, the interest by its measure.
 #pragma once
 
 #include "generator/puzzlegenerator.h"
@@ -14,7 +15,8 @@ namespace veltrum {
 class PuzzleTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Number, Puzzle, Solution, Difficulty, ColumnCount };
+    enum Column { Number, Puzzle, Solution, Interest, Difficulty, ColumnCount };
+    static constexpr int sortRole = Qt::UserRole;
 
     using QAbstractTableModel::QAbstractTableModel;
 
