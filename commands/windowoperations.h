@@ -1,8 +1,8 @@
 // What the program's logic may do to its main window.
 //
 // The solver and the file commands reach the window only through this interface. The Qt window
-// implements it over real widgets, the command-line tool over files and standard streams, and
-// the tests over a fake that records what happened.
+// implements it over real widgets and the tests over a fake that records what happened. The
+// command-line tool has no window and does not use it: it reads and reports through files/.
 #pragma once
 
 #include "files/safewrite.h"

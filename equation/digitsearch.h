@@ -1,4 +1,9 @@
-// The column search over the unknowns of a compiled puzzle.
+// The equation engine's digit search: every solution of a compiled equation puzzle, found by
+// trying the digits of its unknowns one by one in the order of the search plan (searchplan.cpp:
+// column by column from the units of every word). After each digit the plan's checks run: each
+// equation modulo base^k once the low k digits of its words are known, bounds on what the
+// undecided digits can still make, the whole equation once all its digits are known; the last
+// one or two unknowns of a linear equation are solved for instead of tried.
 #pragma once
 
 #include "puzzlemodel.h"

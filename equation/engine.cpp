@@ -81,7 +81,7 @@ private:
     bool m_cancelled = false;
 };
 
-// Solutions in order with bounded memory. The column search finds solutions in its own order,
+// Solutions in order with bounded memory. The digit search finds solutions in its own order,
 // so the key space is cut into blocks by fixing the leading unknowns (in the order of
 // solutions): a block whose solutions fit the buffer is searched once, sorted and handed out;
 // a larger one is split by the digit of its next unknown. Blocks without solutions end at

@@ -517,10 +517,8 @@ private:
     // places up there cancel (a sum repeating the addend's lead) is left to the columns below.
     // Such a letter weighs at least 10^q less what the lower places add, any other only what
     // they add, which with up to three addends (four words) stays under 10^q / 2: that line
-    // tells them apart. Measured on English words against two heaviest first: 28 % fewer
-    // nodes with two addends (none first for equal addends under a sum as long, the sum's
-    // leading 1 under a longer one, two to four for unequal addends), 14 % with three, 10 %
-    // with four, where the line blurs; with five it lost 3 %, so from five on two.
+    // tells them apart. With five addends or more the line blurs and two heaviest first do
+    // better (bench/README.md has the measurements).
     static int heaviestFirstFor(const LetterEquation& equation, int secondChars, int addends) {
         if (addends > 4) {
             return 2;

@@ -1,4 +1,6 @@
-// Finds addition puzzles with exactly one solution, every word taken from a word list.
+// The generator, the front door: finds addition puzzles with exactly one solution, every word
+// taken from a word list. It stands on the addition engine; letterequation.h and
+// pairadditioncount.h are its quick counts, which decide most candidates before the engine.
 //
 //     GeneratorOptions options;   // two addends, words of three characters or more, all symbols
 //     options.maxPuzzles = 100;

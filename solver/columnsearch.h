@@ -1,4 +1,4 @@
-// The exhaustive column search for every solution of a puzzle.
+// The column search: every solution of an addition, found by deciding its letters cell by cell.
 //
 // Cells are visited column by column from the units column, within a column the addend rows
 // from the top and then the sum row. A letter first met in an addend row is tried with every

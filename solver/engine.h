@@ -1,4 +1,5 @@
-// The engine: the one way in to reading and solving a puzzle. Read this header first.
+// The addition engine: the one way in to reading and solving an addition puzzle. Read this
+// header first.
 //
 //     SolveResult all = solvePuzzle(lines);        // every solution, kept for display
 //     CountResult two = countSolutions(lines, 2);  // none, unique or several, at once
@@ -9,6 +10,10 @@
 // piece of search scratch live inside the call and are gone when it returns. Solutions come in
 // one fixed order (see columnsearch.h), the same from all three calls. Nothing here touches a
 // window, a file or a global, so calls on different threads do not interfere.
+//
+// Inside: the reader (puzzlereader.h) makes the grid (puzzlegrid.h); the linear search
+// (linearsearch.h) tries first, and the column search (columnsearch.h) takes over a puzzle
+// that keeps it busy; the solutions are kept packed in the solution list (solutionlist.h).
 //
 // A reader's verdict is a value in every result, never an exception: `parseMessage` holds one
 // of the reader's messages (messages.h) when it rejected the lines, and `conversionError` is set

@@ -3,8 +3,8 @@
 #include "commands/solutionview.h"
 #include "commands/windowcommands.h"
 #include "solver/puzzlereader.h"
-#include "support/fakewindow.h"
-#include "support/sjis.h"
+#include "tests/support/fakewindow.h"
+#include "tests/support/sjis.h"
 #include "text/messages.h"
 
 #include <gtest/gtest.h>

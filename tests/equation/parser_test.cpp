@@ -1,6 +1,6 @@
 #include "equation/engine.h"
 #include "equation/equationtext.h"
-#include "support/sjis.h"
+#include "tests/support/sjis.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // equations, hidden digits, fixed digits, both rules of leading zeros, bases 2, 8, 10 and 16,
 // and long-multiplication layouts. Solutions must agree one by one and in order.
 #include "equation/engine.h"
-#include "support/equationreference.h"
+#include "tests/support/equationreference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "equation/engine.h"
-#include "support/equationreference.h"
-#include "support/sjis.h"
+#include "tests/support/equationreference.h"
+#include "tests/support/sjis.h"
 
 #include <gtest/gtest.h>
 

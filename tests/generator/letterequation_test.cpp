@@ -1,7 +1,7 @@
 #include "generator/letterequation.h"
 
 #include "solver/engine.h"
-#include "support/randomadditions.h"
+#include "tests/support/randomadditions.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "generator/letterequation.h"
 #include "solver/engine.h"
-#include "support/randomadditions.h"
+#include "tests/support/randomadditions.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 // least address space in which the tool solves SEND MORE MONEY and writes its report, found by
 // bisection, plus the headroom a case allows.
 #include "files/problemfile.h"
-#include "support/sanitizer.h"
-#include "support/sjis.h"
+#include "tests/support/sanitizer.h"
+#include "tests/support/sjis.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>

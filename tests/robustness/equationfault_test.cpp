@@ -1,7 +1,7 @@
 // veltrum-cli on hostile equation text: every fault exits with 2 and a message that names the
 // line, never with a crash, and bytes that are no character are named as invalid by their
 // values, never as a character.
-#include "support/clirun.h"
+#include "tests/support/clirun.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include "commands/windowcommands.h"
 #include "files/problemfile.h"
 #include "files/resultreport.h"
-#include "support/fakewindow.h"
-#include "support/sjis.h"
+#include "tests/support/fakewindow.h"
+#include "tests/support/sjis.h"
 #include "text/messages.h"
 
 #include <gtest/gtest.h>

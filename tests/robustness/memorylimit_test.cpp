@@ -5,9 +5,9 @@
 #include "childprocess.h"
 #include "commands/solvecommand.h"
 #include "commands/windowcommands.h"
-#include "support/fakewindow.h"
-#include "support/sanitizer.h"
-#include "support/sjis.h"
+#include "tests/support/fakewindow.h"
+#include "tests/support/sanitizer.h"
+#include "tests/support/sjis.h"
 #include "text/messages.h"
 
 #include <gtest/gtest.h>

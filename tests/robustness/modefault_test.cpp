@@ -8,8 +8,8 @@
 // the folder. Where a case shows that memory stays bounded it runs under RLIMIT_AS, at the
 // least address space that solves SEND MORE MONEY plus the headroom it allows.
 #include "childprocess.h"
-#include "support/sanitizer.h"
-#include "support/sjis.h"
+#include "tests/support/sanitizer.h"
+#include "tests/support/sjis.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>

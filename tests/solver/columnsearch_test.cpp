@@ -2,7 +2,7 @@
 
 #include "solver/engine.h"
 #include "solver/puzzlereader.h"
-#include "support/referencesearch.h"
+#include "tests/support/referencesearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "solver/puzzlereader.h"
 
-#include "support/sjis.h"
+#include "tests/support/sjis.h"
 #include "text/messages.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "text/cp932chars.h"
 
 #include "codec/cp932utf8.h"
-#include "support/sjis.h"
+#include "tests/support/sjis.h"
 
 #include <gtest/gtest.h>
 

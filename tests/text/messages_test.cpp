@@ -1,6 +1,6 @@
 #include "text/messages.h"
 
-#include "support/sjis.h"
+#include "tests/support/sjis.h"
 
 #include <gtest/gtest.h>
 
