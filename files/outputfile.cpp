@@ -12,6 +12,9 @@ std::optional<OutputFailure> writeAndCommit(SafeWriter& file, const OutputWriter
     try {
         if (!write(file) || !file.commit()) {
             file.cancel();
+            if (file.replacedMeanwhile()) {
+                return OutputFailure{text::outputReplacedMeanwhile};
+            }
             return OutputFailure{text::cannotWriteOutput, file.error(), file.leftChanged()};
         }
     } catch (const std::bad_alloc&) {

@@ -14,7 +14,8 @@ namespace veltrum {
 // Why an output was not written: the message to show (code page 932) and the system's reason
 // (an errno, or 0).
 struct OutputFailure {
-    std::string_view message; // text::cannotOpenOutput or text::cannotWriteOutput
+    std::string_view message; // text::cannotOpenOutput, cannotWriteOutput or
+                              // outputReplacedMeanwhile
     int error = 0;
     bool fileChanged = false; // the file could not be put back as it was (SafeWriter::leftChanged)
 };

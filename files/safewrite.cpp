@@ -125,6 +125,7 @@ bool SafeWriter::open(const std::string& path, WriteMode mode) {
     discard();
     m_error = 0;
     m_leftChanged = false;
+    m_replacedMeanwhile = false;
     if (path.empty()) {
         return fail(ENOENT);
     }
@@ -422,6 +423,13 @@ bool SafeWriter::commit() {
     if (m_error != 0) {
         discard();
         return false;
+    }
+    if (m_kind == Kind::Created && !stillNames(m_target)) {
+        // Another writer put its own file under the name meanwhile: this text has no name
+        // any more, which must not pass for a written file.
+        m_replacedMeanwhile = true;
+        discard();
+        return fail(EEXIST);
     }
     if (m_kind == Kind::Append) {
         m_cleanup.release(); // complete: a signal from now on keeps it

@@ -84,6 +84,9 @@ public:
     // append that another writer's bytes followed, so that it could not be cut back alone; a
     // copy over the old text that failed half-way). The message must then say so.
     bool leftChanged() const { return m_leftChanged; }
+    // After a failed commit of a new file: whether another writer had put its own file under
+    // the name meanwhile, so that this text was not kept (that file is left as it is).
+    bool replacedMeanwhile() const { return m_replacedMeanwhile; }
 
 private:
     enum class Kind {
@@ -115,14 +118,15 @@ private:
     int m_fd = -1;       // where write() goes
     int m_targetFd = -1; // the file a Staged overwrite copies its text over
     int m_error = 0;
-    bool m_leftChanged = false;   // see leftChanged()
-    std::string m_target;         // the name a Replace renames to, or a Created file's name
-    std::string m_temporary;      // the temporary file of a Replace
-    long long m_appendStart = -1; // length of a regular file before an append, to cut back to
-    long long m_appendEnd = -1;   // where this append's bytes end; -1 once another's came between
-    dev_t m_device = 0;           // the file made (Created, Replace) or appended to, by which
-    ino_t m_inode = 0;            // its name is checked before it is removed or cut by name
-    InterruptCleanup m_cleanup;   // what a signal undoes while the write is under way
+    bool m_leftChanged = false;       // see leftChanged()
+    bool m_replacedMeanwhile = false; // see replacedMeanwhile()
+    std::string m_target;             // the name a Replace renames to, or a Created file's name
+    std::string m_temporary;          // the temporary file of a Replace
+    long long m_appendStart = -1;     // length of a regular file before an append, to cut back to
+    long long m_appendEnd = -1; // where this append's bytes end; -1 once another's came between
+    dev_t m_device = 0;         // the file made (Created, Replace) or appended to, by which
+    ino_t m_inode = 0;          // its name is checked before it is removed or cut by name
+    InterruptCleanup m_cleanup; // what a signal undoes while the write is under way
 };
 
 } // namespace veltrum

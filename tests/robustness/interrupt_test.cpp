@@ -266,5 +266,41 @@ INSTANTIATE_TEST_SUITE_P(SameFile, InterruptBesideAnotherRun,
                                                          false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Run A writes a new report file; meanwhile run B replaces that file with its own report; then
+// A ends its report. A's text has lost its name: A says so and fails, and B's report stays.
+TEST(ReportBesideAnotherRun, NewFileReplacedMeanwhileIsAFailureThatLeavesTheOtherReport) {
+    const Scratch scratch;
+    const fs::path problem = scratch.path / "problem.txt";
+    std::ofstream(problem, std::ios::binary) << bigProblem;
+    const fs::path small = scratch.path / "small.txt";
+    std::ofstream(small, std::ios::binary) << "SEND\r\nMORE\r\nMONEY\r\n";
+    const fs::path report = scratch.path / "report.txt";
+    const fs::path errors = scratch.path / "a-errors.txt";
+
+    const pid_t a = startTool({"-o", report, problem}, errors);
+    ASSERT_GE(a, 0);
+    const bool measured = waitUntilGrown(a, problem, measuredPoint);
+    kill(a, SIGSTOP);
+    int status = 0;
+    const pid_t b = startTool({"-o", report, small});
+    waitpid(b, &status, 0);
+    const bool bWrote = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::ifstream bReport(report, std::ios::binary);
+    const std::string written(std::istreambuf_iterator<char>(bReport), {});
+    kill(a, SIGCONT);
+    waitpid(a, &status, 0);
+
+    EXPECT_TRUE(measured) << "the report never reached the measured point";
+    ASSERT_TRUE(bWrote) << "run B failed";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream aErrors(errors, std::ios::binary);
+    const std::string said(std::istreambuf_iterator<char>(aErrors), {});
+    EXPECT_NE(said.find("ほかのプログラムに置き換えられました"), std::string::npos) << said;
+    std::ifstream in(report, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), written);
+    EXPECT_LT(written.size(), 4096u);
+}
+
 } // namespace
 } // namespace veltrum
