@@ -120,7 +120,9 @@ void HelpAndAboutTest::helpOpensThePage() {
     auto* browser = driver.find<QTextBrowser>(QStringLiteral("HelpBrowser"));
     QVERIFY(browser->window()->isVisible());
     QCOMPARE(browser->documentTitle(), QStringLiteral("Veltrum ヘルプ"));
-    for (const char* topic : {"問題の入力", "解の決まり", "問題ファイル", "結果の保存"}) {
+    // The makers' tools too, with the Debian packages their word lists come from.
+    for (const char* topic : {"問題の入力", "解の決まり", "問題ファイル", "結果の保存",
+                              "入力中に判定", "作問", "wamerican", "skkdic"}) {
         QVERIFY2(browser->toPlainText().contains(QString::fromUtf8(topic)), topic);
     }
     QVERIFY(driver.dialogs.messages.isEmpty());
