@@ -1,4 +1,4 @@
-// Messages that only the window shows (the core's fixed texts are in solver/messages.h).
+// Messages that only the window shows (the core's fixed texts are in text/messages.h).
 #pragma once
 
 #include <QString>
