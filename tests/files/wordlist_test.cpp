@@ -75,25 +75,39 @@ TEST(WordList, UserFilesInCodePage932OrUtf8) {
         std::string bytes;
         Words words;
         std::int64_t skipped;
+        std::vector<std::int64_t> undecoded; // lines named as not of the file's encoding
     };
     const std::vector<Case> cases{
         {"UTF-8 with a byte-order mark, CR LF and blanks",
          "\xEF\xBB\xBF"
          "さくら\r\n  send \r\n\r\nさくら\n",
-         sjisWords({"さくら", "send"}), 0},
-        {"code page 932 stays as it is", sjis("さくら\n桜\n"), sjisWords({"さくら", "桜"}), 0},
+         sjisWords({"さくら", "send"}),
+         0,
+         {}},
+        {"code page 932 stays as it is", sjis("さくら\n桜\n"), sjisWords({"さくら", "桜"}), 0, {}},
         {"a character code page 932 lacks is skipped, not altered",
          "caf\xC3\xA9\n\xF0\x9F\x8D\xA3\nsushi\n",
          {"sushi"},
-         2},
+         2,
+         {}},
         {"code page 932 bytes that are no character are skipped, not kept",
-         sjis("さくら\n") + "\x81\n\x85\x40\n\xA0\nABC\n", sjisWords({"さくら", "ABC"}), 3},
-        {"no line end at the end", "one\ntwo", {"one", "two"}, 0},
+         sjis("さくら\n") + "\x81\n\x85\x40\n\xA0\nABC\n",
+         sjisWords({"さくら", "ABC"}),
+         3,
+         {2, 3, 4}},
+        // One stray line does not turn the others into nonsense: it is named and left out.
+        {"a code page 932 line in a UTF-8 list",
+         "さくら\n\nsend\n" + sjis("桜") + "\n",
+         sjisWords({"さくら", "send"}),
+         1,
+         {4}},
+        {"no line end at the end", "one\ntwo", {"one", "two"}, 0, {}},
     };
     for (const Case& c : cases) {
         const WordList list = parseWordLines(c.bytes);
         EXPECT_EQ(list.words, c.words) << c.name;
         EXPECT_EQ(list.skipped, c.skipped) << c.name;
+        EXPECT_EQ(list.undecodedLines, c.undecoded) << c.name;
     }
 }
 
