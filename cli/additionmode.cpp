@@ -3,6 +3,7 @@
 #include "additionoptions.h"
 #include "arguments.h"
 #include "erroroutput.h"
+#include "problemload.h"
 #include "terminalcharset.h"
 #include "toolmessages.h"
 #include "utf8sink.h"
@@ -28,66 +29,6 @@
 
 namespace veltrum::cli {
 namespace {
-
-// Says why a UTF-8 problem file could not be converted, naming its line.
-void reportFault(const std::string& name, const Utf8Fault& fault, const ErrorOutput& errors) {
-    const std::string line = std::to_string(fault.line);
-    if (fault.kind == Utf8Fault::Kind::NotUtf8) {
-        std::string text = line + std::string(text::lineNumberTail);
-        text.pop_back(); // "n 行目" without the closing parenthesis
-        errors.sayCp932(name, text + ": " + std::string(text::notUtf8) + " (" +
-                                  hexBytes(fault.bytes) + ")");
-        return;
-    }
-    const std::string_view bytes = fault.bytes;
-    const auto lead = static_cast<unsigned char>(bytes.front());
-    unsigned codePoint = bytes.size() == 2   ? lead & 0x1Fu
-                         : bytes.size() == 3 ? lead & 0x0Fu
-                                             : lead & 0x07u;
-    for (std::size_t i = 1; i < bytes.size(); ++i) {
-        codePoint = (codePoint << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3Fu);
-    }
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", codePoint);
-    errors.say(name, line + " 行目: 「" + fault.bytes + "」(" + code +
-                         ") はコードページ 932 で表せない文字です");
-}
-
-// Loads the problem file as the load command does. Nothing after a failure, which has been
-// reported.
-std::optional<ProblemFileContent> loadProblem(const AdditionOptions& options,
-                                              const ErrorOutput& errors) {
-    const std::string name = displayName(options.problemPath);
-    const bool fromStdin = options.problemPath == "-";
-    FileHandle opened;
-    if (!fromStdin) {
-        opened = openForReading(options.problemPath);
-    }
-    std::FILE* const file = fromStdin ? stdin : opened.get();
-    if (file == nullptr) {
-        errors.sayCp932(name, text::cannotOpenInput);
-        return std::nullopt;
-    }
-    ProblemFileContent content;
-    std::optional<Utf8Fault> fault;
-    if (options.encoding == Encoding::Utf8) {
-        Utf8ProblemFile read = readUtf8ProblemFile(file);
-        content = std::move(read.content);
-        fault = std::move(read.fault);
-    } else {
-        content = readProblemFile(file);
-    }
-    opened.reset();
-    if (fault) {
-        reportFault(name, *fault, errors);
-        return std::nullopt;
-    }
-    if (content.error != ProblemFileError::None) {
-        errors.sayCp932(name, problemFileErrorMessage(content));
-        return std::nullopt;
-    }
-    return content;
-}
 
 // Writes the report as the save-result command does. False after a failure, reported.
 bool writeReportOutput(const AdditionOptions& options, const ReportMemos& memos,
@@ -141,7 +82,8 @@ int solveAndWrite(const AdditionOptions& options, const ErrorOutput& errors) {
         errors.sayUtf8(displayName(options.reportPath), message::reportIsTheProblem);
         return exitFailure;
     }
-    const std::optional<ProblemFileContent> content = loadProblem(options, errors);
+    const std::optional<ProblemFileContent> content =
+        loadProblemFile(options.problemPath, options.encoding, errors);
     if (!content) {
         return exitFailure;
     }

@@ -1,10 +1,12 @@
 // veltrum-cli: solves the addition cryptarithm of a problem file and prints the result report;
-// with -e or --equations, an equation puzzle; with generate, makes addition puzzles.
+// with -e or --equations, an equation puzzle; with generate, makes addition puzzles; with
+// explain, solves the addition puzzle step by step.
 #include "additionmode.h"
 #include "arguments.h"
 #include "equationmode.h"
 #include "equationoptions.h"
 #include "erroroutput.h"
+#include "explainmode.h"
 #include "generatemode.h"
 #include "toolmessages.h"
 
@@ -26,6 +28,9 @@ int main(int argc, char** argv) {
         const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         if (!arguments.empty() && arguments.front() == "generate") {
             return veltrum::cli::runGenerate(std::span(arguments).subspan(1));
+        }
+        if (!arguments.empty() && arguments.front() == "explain") {
+            return veltrum::cli::runExplain(std::span(arguments).subspan(1));
         }
         if (veltrum::cli::asksForEquations(arguments)) {
             return veltrum::cli::runEquations(arguments);

@@ -26,8 +26,8 @@
 #pragma once
 
 #include "solver/engine.h"
-#include "solver/linesview.h"
 #include "solver/puzzlegrid.h"
+#include "text/linesview.h"
 
 #include <array>
 #include <atomic>
@@ -58,13 +58,13 @@ std::string_view ruleId(Rule rule);
 using DigitMask = std::uint16_t; // bit d: digit d
 
 struct LetterChange {
-    int letter = 0;         // 1 .. letterCount
-    DigitMask removed = 0;  // digits the step took away
-    DigitMask left = 0;     // candidates after the step
+    int letter = 0;        // 1 .. letterCount
+    DigitMask removed = 0; // digits the step took away
+    DigitMask left = 0;    // candidates after the step
 };
 
 struct CarryChange {
-    int place = 0;          // the carry out of this column (1 = units)
+    int place = 0; // the carry out of this column (1 = units)
     std::uint16_t removed = 0;
     std::uint16_t left = 0;
 };
@@ -106,14 +106,16 @@ struct Explanation : ReadOutcome {
     LetterDigits solution{};
     Grade grade = Grade::Beginner;
     int hardestLevel = 0;
-    int caseSplits = 0;          // steps of the case split rule
-    bool nestedSplit = false;    // a branch needed a further split to contradict
+    int caseSplits = 0;           // steps of the case split rule
+    bool nestedSplit = false;     // a branch needed a further split to contradict
     std::int64_t branchNodes = 0; // states propagated inside branches
 };
 
 Explanation explainPuzzle(LinesView lines, const ExplainOptions& options = {});
 
-// The grade of a path with this hardest level and these splits.
+// The grade of a path with this hardest level and these splits: 初級 needs no rule above level
+// 2, 中級 none above level 4, 上級 up to three case splits whose branches contradict at
+// once, 難問 more, or a branch that needs a split of its own.
 Grade gradeFor(int hardestLevel, int caseSplits, bool nestedSplit);
 
 } // namespace veltrum::deduction

@@ -3,8 +3,8 @@
 #include "deduction.h"
 
 #include "casesplit.h"
-#include "model.h"
 #include "deduction/phrasetexts.h"
+#include "model.h"
 #include "propagation.h"
 #include "sentences.h"
 
@@ -43,8 +43,8 @@ public:
 
 private:
     // Records the step from m_state to `after` and moves on to it.
-    Step& record(Rule rule, std::vector<int> columns, std::vector<int> letters,
-                 const State& after, std::string sentence) {
+    Step& record(Rule rule, std::vector<int> columns, std::vector<int> letters, const State& after,
+                 std::string sentence) {
         Step step;
         step.rule = rule;
         step.level = ruleLevel(rule);
@@ -69,6 +69,17 @@ private:
         }
         step.sentence = std::move(sentence);
         step.contradiction = sentence::emptied(m_model, after);
+        ++m_version;
+        for (int letter = 1; letter <= m_model.letterCount; ++letter) {
+            if (after.candidates[letter] != m_state.candidates[letter]) {
+                m_letterChanged[letter] = m_version;
+            }
+        }
+        for (int k = 0; k <= m_model.columnCount; ++k) {
+            if (after.carries[k] != m_state.carries[k]) {
+                m_carryChanged[k] = m_version;
+            }
+        }
         m_state = after;
         if (step.contradiction) {
             m_result.outcome = Outcome::NoSolution;
@@ -166,8 +177,29 @@ private:
         }
     }
 
+    // Whether columns first .. last were found to give nothing and nothing they read has changed.
+    bool unchangedSince(int first, int last, std::vector<int>& checked) const {
+        const int seen = checked[static_cast<std::size_t>(first)];
+        if (seen < 0) {
+            return false;
+        }
+        for (int k = first; k <= last; ++k) {
+            for (int letter : m_model.columns[k - 1].letters) {
+                if (m_letterChanged[letter] > seen) {
+                    return false;
+                }
+            }
+        }
+        return m_carryChanged[first - 1] <= seen && m_carryChanged[last] <= seen &&
+               (first == last || m_carryChanged[first] <= seen);
+    }
+
     bool columnSum() {
         for (const Column& column : m_model.columns) {
+            if (unchangedSince(column.place, column.place, m_columnChecked)) {
+                continue;
+            }
+            m_columnChecked[static_cast<std::size_t>(column.place)] = m_version;
             State after = m_state;
             const bool holds = narrowColumns(m_model, column.place, column.place, after);
             if (holds && after.candidates == m_state.candidates &&
@@ -177,7 +209,7 @@ private:
             std::string text = placeName(column.place) + str(phrase::equationOf) +
                                sentence::equation(m_model, column, m_state);
             if (!holds) {
-                after.carries[column.place] = 0; // the column has no fit: nothing is left
+                emptyColumns(after, column.place, column.place); // no fit: nothing is left
                 text += str(phrase::noFitTail);
             } else {
                 text += str(phrase::reasonFrom) + sentence::effects(m_model, m_state, after);
@@ -188,9 +220,38 @@ private:
         return false;
     }
 
-    // Two neighbouring columns read as one sum: the carry between them drops out.
+    // Columns first .. last have no fit: no value is left to their symbols and carries.
+    void emptyColumns(State& state, int first, int last) const {
+        for (int k = first; k <= last; ++k) {
+            for (int letter : m_model.columns[k - 1].letters) {
+                state.candidates[letter] = 0;
+            }
+            state.carries[k] = 0;
+        }
+    }
+
+    // Open symbols of columns first .. last.
+    int openLetters(int first, int last) const {
+        std::uint32_t open = 0;
+        for (int k = first; k <= last; ++k) {
+            for (int letter : m_model.columns[k - 1].letters) {
+                if (!isSingle(m_state.candidates[letter])) {
+                    open |= 1u << letter;
+                }
+            }
+        }
+        return std::popcount(open);
+    }
+
+    // Two neighbouring columns read as one sum: the carry between them drops out. With many
+    // open symbols that is no longer a sum a person takes in at once.
+    static constexpr int pairMaxOpen = 6;
     bool columnPair() {
         for (int k = 1; k < m_model.columnCount; ++k) {
+            if (unchangedSince(k, k + 1, m_pairChecked) || openLetters(k, k + 1) > pairMaxOpen) {
+                continue;
+            }
+            m_pairChecked[static_cast<std::size_t>(k)] = m_version;
             State after = m_state;
             const bool holds = narrowColumns(m_model, k, k + 1, after);
             if (holds && after.candidates == m_state.candidates &&
@@ -203,7 +264,7 @@ private:
                                str(phrase::pairOf) + sentence::equation(m_model, lower, m_state) +
                                str(phrase::comma) + sentence::equation(m_model, upper, m_state);
             if (!holds) {
-                after.carries[k] = 0;
+                emptyColumns(after, k, k + 1);
                 text += str(phrase::noFitTail);
             } else {
                 text += str(phrase::reasonFrom) + sentence::effects(m_model, m_state, after);
@@ -326,7 +387,8 @@ private:
                         }
                         text += str(phrase::noFitTail);
                     } else {
-                        text += str(phrase::reasonFrom) + sentence::effects(m_model, m_state, after);
+                        text +=
+                            str(phrase::reasonFrom) + sentence::effects(m_model, m_state, after);
                     }
                     std::vector<int> columns;
                     for (int k = first; k < first + span; ++k) {
@@ -421,7 +483,7 @@ private:
             if (!remaining.empty()) {
                 remaining += phrase::comma;
             }
-            remaining += m_model.letterName[l] + str(phrase::topic);
+            remaining += m_model.letterName[l] + str(phrase::colon);
             bool first = true;
             for (DigitSet rest = c; rest != 0; rest &= rest - 1) {
                 if (!first) {
@@ -434,7 +496,6 @@ private:
         text += remaining;
         Step& step = record(Rule::CaseSplit, {}, {letter}, m_state, std::move(text));
         step.severalSolutions = true;
-        ++m_result.caseSplits;
         m_result.outcome = Outcome::SeveralSolutions;
         m_done = true;
     }
@@ -444,7 +505,7 @@ private:
         for (const Column& column : m_model.columns) {
             State after = m_state;
             if (!narrowColumns(m_model, column.place, column.place, after)) {
-                after.carries[column.place] = 0;
+                emptyColumns(after, column.place, column.place);
                 record(Rule::ColumnSum, {column.place}, column.letters, after,
                        placeName(column.place) + str(phrase::equationOf) +
                            sentence::equation(m_model, column, m_state) + str(phrase::noFitTail));
@@ -463,6 +524,13 @@ private:
     Explanation& m_result;
     State m_state;
     SplitBudget m_budget;
+    // Which step last changed each symbol and carry, and at which step each column (and each
+    // pair from a column up) was last found to give nothing; -1 never.
+    int m_version = 0;
+    std::array<int, maxLetters + 1> m_letterChanged{};
+    std::array<int, maxCells + 1> m_carryChanged{};
+    std::vector<int> m_columnChecked = std::vector<int>(maxCells + 1, -1);
+    std::vector<int> m_pairChecked = std::vector<int>(maxCells + 1, -1);
     bool m_lastCarryDone = false;
     bool m_leadingDone = false;
     bool m_done = false;
@@ -546,10 +614,10 @@ std::string_view gradeId(Grade grade) {
 }
 
 Grade gradeFor(int hardestLevel, int caseSplits, bool nestedSplit) {
-    if (nestedSplit || caseSplits > 2) {
+    if (nestedSplit || caseSplits > 3) {
         return Grade::Expert;
     }
-    if (caseSplits > 0 || hardestLevel >= 4) {
+    if (caseSplits > 0) {
         return Grade::Advanced;
     }
     return hardestLevel >= 3 ? Grade::Intermediate : Grade::Beginner;
@@ -571,7 +639,9 @@ Explanation explainPuzzle(LinesView lines, const ExplainOptions& options) {
     result.solution.fill(-1);
     Explainer(model, result, options).run();
     for (const Step& step : result.steps) {
-        result.hardestLevel = std::max(result.hardestLevel, step.level);
+        if (!step.severalSolutions) { // naming the cases left is no step toward a solution
+            result.hardestLevel = std::max(result.hardestLevel, step.level);
+        }
     }
     result.grade = gradeFor(result.hardestLevel, result.caseSplits, result.nestedSplit);
     return result;

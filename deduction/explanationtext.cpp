@@ -1,7 +1,7 @@
 #include "explanationtext.h"
 
-#include "model.h"
 #include "deduction/phrasetexts.h"
+#include "model.h"
 
 namespace veltrum::deduction {
 

@@ -1,7 +1,7 @@
 #include "model.h"
 
 #include "deduction/phrasetexts.h"
-#include "solver/cp932chars.h"
+#include "text/cp932chars.h"
 
 #include <algorithm>
 

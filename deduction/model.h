@@ -29,13 +29,13 @@ struct ColumnTerm {
 // where carry in is the carry out of column place - 1.
 struct Column {
     int place = 0;
-    std::vector<ColumnTerm> terms;  // symbols whose net count is not 0, first met first
-    std::vector<int> letters;       // every symbol standing in the column, first met first
-    int constant = 0;               // written digits of the addends minus the sum's
-    std::vector<int> addendCells;   // the addends' cells that words reach, top row first
-    int sumCell = 0;                // the sum's cell (0 when the sum does not reach here)
-    bool sumReaches = false;        // the sum is at least `place` characters long
-    std::vector<int> readingOrder;  // the letters of the column as the equation writes them
+    std::vector<ColumnTerm> terms; // symbols whose net count is not 0, first met first
+    std::vector<int> letters;      // every symbol standing in the column, first met first
+    int constant = 0;              // written digits of the addends minus the sum's
+    std::vector<int> addendCells;  // the addends' cells that words reach, top row first
+    int sumCell = 0;               // the sum's cell (0 when the sum does not reach here)
+    bool sumReaches = false;       // the sum is at least `place` characters long
+    std::vector<int> readingOrder; // the letters of the column as the equation writes them
 };
 
 struct Model {

@@ -151,7 +151,8 @@ private:
         const CarrySet out = m_carries[span()];
         m_lowEnd = m_constant + lowest(in) - m_weightOut * highest(out);
         m_highEnd = m_constant + highest(in) - m_weightOut * lowest(out);
-        return search(0, 0, 0);
+        failed.clear();
+        return search(0, 0, 0, 0);
     }
 
     // Whether the carries chain through the columns for the digits chosen.
@@ -177,32 +178,93 @@ private:
         return false;
     }
 
-    bool search(int i, int partial, DigitSet used) {
+    // partial: the weighted sum of the digits chosen so far; lowColumn: their sum in the run's
+    // lowest column alone.
+    bool search(int i, int partial, int lowColumn, DigitSet used) {
         if (partial + m_restLow[i] + m_lowEnd > 0 || partial + m_restHigh[i] + m_highEnd < 0) {
             return false;
         }
         if (i == m_count) {
             return carriesChain();
         }
+        // Different orders of the same digits often meet again with the same sums so far: a
+        // place that failed once fails again.
+        const bool remembered = i >= 2 && i + 1 < m_count;
+        const std::uint64_t key = (static_cast<std::uint64_t>(i) << 56) |
+                                  (static_cast<std::uint64_t>(used) << 44) |
+                                  (static_cast<std::uint64_t>(lowColumn + (1 << 11)) << 32) |
+                                  static_cast<std::uint32_t>(partial + (1 << 23));
+        if (remembered && failed.contains(key)) {
+            return false;
+        }
         const Term& term = m_terms[i];
         for (DigitSet rest = term.domain & ~used; rest != 0; rest &= rest - 1) {
             const int digit = lowest(rest);
             m_choice[i] = digit;
             if (search(i + 1, partial + term.coefficient * digit,
+                       lowColumn + term.perColumn[0] * digit,
                        used | static_cast<DigitSet>(1u << digit))) {
                 return true;
             }
         }
+        if (remembered) {
+            failed.insert(key);
+        }
         return false;
     }
+
+    // Places of one find() known to fail, in a table that a new find() empties by its stamp.
+    class FailedPlaces {
+    public:
+        void clear() { ++m_stamp; }
+        bool contains(std::uint64_t key) const {
+            for (std::size_t slot = hash(key);; slot = (slot + 1) & mask) {
+                if (m_stamps[slot] != m_stamp) {
+                    return false;
+                }
+                if (m_keys[slot] == key) {
+                    return true;
+                }
+            }
+        }
+        void insert(std::uint64_t key) {
+            if (m_used * 2 > size || m_usedStamp != m_stamp) {
+                if (m_usedStamp == m_stamp) {
+                    ++m_stamp; // full: forget, which is always allowed
+                }
+                m_usedStamp = m_stamp;
+                m_used = 0;
+            }
+            std::size_t slot = hash(key);
+            while (m_stamps[slot] == m_stamp) {
+                slot = (slot + 1) & mask;
+            }
+            m_stamps[slot] = m_stamp;
+            m_keys[slot] = key;
+            ++m_used;
+        }
+
+    private:
+        static constexpr std::size_t size = 1 << 13;
+        static constexpr std::size_t mask = size - 1;
+        static std::size_t hash(std::uint64_t key) {
+            return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 51) & mask;
+        }
+        std::array<std::uint64_t, size> m_keys{};
+        std::array<std::uint32_t, size> m_stamps{};
+        std::uint32_t m_stamp = 1;
+        std::uint32_t m_usedStamp = 0;
+        std::size_t m_used = 0;
+    };
+    static thread_local FailedPlaces failed;
 
     int m_first;
     int m_last;
     std::array<Term, maxLetters> m_terms{};
     int m_count = 0;
-    int m_constant = 0;                         // written digits, place values weighted
-    std::array<int, maxSpan> m_columnConstant{}; // each column's own
-    int m_weightOut = 10;                       // the place value of the carry out of the run
+    int m_constant = 0;                            // written digits, place values weighted
+    std::array<int, maxSpan> m_columnConstant{};   // each column's own
+    int m_weightOut = 10;                          // the place value of the carry out of the run
     std::array<CarrySet, maxSpan + 1> m_carries{}; // into the run, between, out of it
     // Search scratch: the least and most the terms from i on can add, the ends' range.
     std::array<int, maxLetters + 1> m_restLow{};
@@ -212,6 +274,8 @@ private:
     std::array<int, maxLetters> m_choice{};
     std::array<int, maxSpan + 1> m_carryChoice{};
 };
+
+thread_local ColumnFit::FailedPlaces ColumnFit::failed;
 
 int mod9(int value) {
     return ((value % 9) + 9) % 9;

@@ -59,8 +59,7 @@ std::string fixedLetter(const Model& model, int letter, int digit) {
     return model.letterName[letter] + std::string(phrase::equals) + fullWidthNumber(digit);
 }
 
-std::string effects(const Model& model, const State& before, const State& after,
-                    bool withCarries) {
+std::string effects(const Model& model, const State& before, const State& after, bool withCarries) {
     std::string out;
     for (int letter = 1; letter <= model.letterCount; ++letter) {
         const DigitSet left = after.candidates[letter];
