@@ -3,8 +3,8 @@
 
 #include "codec/cp932utf8.h"
 #include "solver/engine.h"
-#include "support/randomadditions.h"
-#include "support/sjis.h"
+#include "tests/support/randomadditions.h"
+#include "tests/support/sjis.h"
 
 #include <gtest/gtest.h>
 
