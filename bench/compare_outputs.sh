@@ -64,8 +64,19 @@ cat "$work"/part-???.new >"$work/collection.new"
 same "collection reports ($(wc -l <"$collection") puzzles)" "$work/collection.base" \
     "$work/collection.new"
 
-# 2. The generator. The English lists as generator_bench.sh makes them: the lower-case ASCII
-# words of two letters or more, sorted, N of them evenly spaced over the alphabet.
+# 2. The generator, each build asked for every word of the list: --length 1-31, and words of
+# marks alone kept by a build that leaves them out unasked (it names --mark-words in its help).
+every_word() { # every_word CLI
+    if "$1" generate --help | grep -q -- '--mark-words'; then
+        echo --length 1-31 --mark-words keep
+    else
+        echo --length 1-31
+    fi
+}
+read -r -a base_every <<<"$(every_word "$base")"
+read -r -a new_every <<<"$(every_word "$new")"
+# The English lists as generator_bench.sh makes them: the lower-case ASCII words of two letters
+# or more, sorted, N of them evenly spaced over the alphabet.
 if [ -r "$dictionary" ]; then
     grep -x '[a-z][a-z]\+' "$dictionary" | sort -u >"$work/all-words"
     total=$(wc -l <"$work/all-words")
@@ -74,8 +85,10 @@ if [ -r "$dictionary" ]; then
             'BEGIN { next_pick = 0; taken = 0 }
              NR - 1 == next_pick && taken < n { print; ++taken; next_pick = int(taken * total / n) }' \
             "$work/all-words" >"$work/words-$n"
-        "$base" generate --words "$work/words-$n" --addends 2 >"$work/generate-$n.base" &
-        "$new" generate --words "$work/words-$n" --addends 2 >"$work/generate-$n.new"
+        "$base" generate --words "$work/words-$n" --addends 2 "${base_every[@]}" \
+            >"$work/generate-$n.base" &
+        "$new" generate --words "$work/words-$n" --addends 2 "${new_every[@]}" \
+            >"$work/generate-$n.new"
         wait
         same "generate, $n English words" "$work/generate-$n.base" "$work/generate-$n.new"
     done
@@ -83,8 +96,9 @@ else
     echo "skipped    generate over English words: $dictionary missing (apt-get install wamerican)"
 fi
 kana_max=${KANA_MAX:-2000}
-if "$base" generate --list kana --max "$kana_max" >"$work/kana.base" 2>"$work/kana.err"; then
-    "$new" generate --list kana --max "$kana_max" >"$work/kana.new"
+if "$base" generate --list kana --max "$kana_max" "${base_every[@]}" >"$work/kana.base" \
+    2>"$work/kana.err"; then
+    "$new" generate --list kana --max "$kana_max" "${new_every[@]}" >"$work/kana.new"
     same "generate, kana list, --max $kana_max" "$work/kana.base" "$work/kana.new"
 else
     echo "skipped    generate over the kana list: $(head -n 1 "$work/kana.err")"
