@@ -1,5 +1,6 @@
 #include "digitsearch.h"
 
+#include "divisionsearch.h"
 #include "exactvalue.h"
 
 #include <algorithm>
@@ -54,7 +55,12 @@ DigitSearch::DigitSearch(const CompiledPuzzle& puzzle)
         }
     }
     m_solvedLast = solvedLastFor(puzzle);
+    if (puzzle.form == PuzzleForm::LongDivision) {
+        m_division = DivisionSearch::of(puzzle);
+    }
 }
+
+DigitSearch::~DigitSearch() = default;
 
 // Pre: plan is the compiled plan. The last step qualifies when every check it runs is of one
 //      linear equation that has its unknown as a term and whose value stays well inside 64
@@ -72,7 +78,7 @@ std::optional<DigitSearch::SolvedLast> DigitSearch::solvedLastFor(const Compiled
         }
     }
     const Equation& equation = puzzle.equations[static_cast<std::size_t>(e)];
-    if (!equation.linear) {
+    if (!equation.linear || equation.below) {
         return std::nullopt;
     }
     constexpr __int128 largest = static_cast<__int128>(1) << 62;
@@ -118,6 +124,9 @@ bool DigitSearch::boundsWorthChecking(const Check& check) {
 
 bool DigitSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& found,
                       const PollHook& poll, std::size_t batch) {
+    if (m_division) {
+        return m_division->run(prefix, found, poll);
+    }
     m_digit.assign(m_unknowns, -1);
     m_row.assign(m_unknowns + rowChunk, 0);
     m_used = 0;
@@ -429,7 +438,7 @@ bool DigitSearch::linearBoundsAdmitZero(const Equation& equation) const {
             high += term.coefficient * least;
         }
     }
-    return low <= 0 && high >= 0;
+    return equation.below ? low < 0 : low <= 0 && high >= 0;
 }
 
 // The words' low digits at levels from .. to, from those below `from`.
@@ -578,20 +587,23 @@ bool DigitSearch::boundsAdmitZero(const Check& check) const {
             return true;
         }
     }
-    return stack[0].low <= 0 && stack[0].high >= 0;
+    return equation.below ? stack[0].low < 0 : stack[0].low <= 0 && stack[0].high >= 0;
 }
 
 bool DigitSearch::exactHolds(const Check& check) const {
     const Equation& equation = m_puzzle.equations[static_cast<std::size_t>(check.equation)];
     if (equation.linear) {
-        return linearValue(equation) == 0;
+        const __int128 value = linearValue(equation);
+        return equation.below ? value < 0 : value == 0;
     }
     for (const Program& divisor : equation.nonZero) {
-        if (evaluateExact(m_puzzle, divisor, m_digit) != ExactValue::NonZero) {
+        const ExactValue value = evaluateExact(m_puzzle, divisor, m_digit);
+        if (value != ExactValue::Negative && value != ExactValue::Positive) {
             return false;
         }
     }
-    return evaluateExact(m_puzzle, equation.program, m_digit) == ExactValue::Zero;
+    return evaluateExact(m_puzzle, equation.program, m_digit) ==
+           (equation.below ? ExactValue::Negative : ExactValue::Zero);
 }
 
 // Rough: how far the first two open unknowns have gone through their digits.

@@ -4,12 +4,14 @@
 // equation modulo base^k once the low k digits of its words are known, bounds on what the
 // undecided digits can still make, the whole equation once all its digits are known; the last
 // one or two unknowns of a linear equation are solved for instead of tried.
+// A long division goes to a search of its own (divisionsearch.h).
 #pragma once
 
 #include "puzzlemodel.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -25,9 +27,14 @@ using FoundHook = std::function<bool(std::span<const std::uint8_t> rows, std::si
 // done. False stops the search.
 using PollHook = std::function<bool(double)>;
 
+class DivisionSearch;
+
 class DigitSearch {
 public:
     explicit DigitSearch(const CompiledPuzzle& puzzle);
+    ~DigitSearch();
+    DigitSearch(const DigitSearch&) = delete;
+    DigitSearch& operator=(const DigitSearch&) = delete;
 
     // Pre:  prefix gives the digits of unknowns 0 .. prefix.size() - 1, and obeys the rules
     //       (distinct symbol digits, no digit below the unknown's minimum).
@@ -41,7 +48,9 @@ public:
 
     // Whether a run given the digits of the leading `fixed` unknowns finds its solutions in the
     // order of solutions: the plan decides the other unknowns in ascending order.
-    bool findsInOrder(std::size_t fixed) const { return fixed >= m_inOrderFrom; }
+    bool findsInOrder(std::size_t fixed) const {
+        return fixed >= (m_division ? m_unknowns : m_inOrderFrom);
+    }
 
 private:
     bool descend(std::size_t step);
@@ -61,6 +70,7 @@ private:
     bool linearModularHolds(const Check& check);
     bool linearBoundsAdmitZero(const Equation& equation) const;
     __int128 linearValue(const Equation& equation) const;
+    // Whether the equation's value can still be 0 (an inequality's: still below 0).
     bool boundsAdmitZero(const Check& check) const;
     bool boundsWorthChecking(const Check& check);
     bool exactHolds(const Check& check) const;
@@ -121,6 +131,8 @@ private:
     std::vector<std::uint64_t> m_boundsCuts;
     const FoundHook* m_found = nullptr;
     const PollHook* m_poll = nullptr;
+    // A long division is searched by its own structure instead, when its numbers allow.
+    std::unique_ptr<DivisionSearch> m_division;
 };
 
 } // namespace veltrum::equation::detail

@@ -65,6 +65,8 @@ struct ParseError {
 enum class PuzzleForm : std::uint8_t {
     Equations,
     LongMultiplication, // multiplicand; × multiplier; rule; partial products; rule; product
+    LongDivision,       // quotient; divisor ) dividend; a product and a remainder per digit
+    ColumnSum,          // addends, the last led by + or −; rule; the sum
 };
 
 namespace detail {

@@ -75,7 +75,8 @@ std::optional<ExactValue> evaluateSmall(const CompiledPuzzle& puzzle, const Prog
             return std::nullopt;
         }
     }
-    return bottom[0] == 0 ? ExactValue::Zero : ExactValue::NonZero;
+    return bottom[0] == 0 ? ExactValue::Zero
+                          : (bottom[0] < 0 ? ExactValue::Negative : ExactValue::Positive);
 }
 
 ExactValue evaluateBig(const CompiledPuzzle& puzzle, const Program& program,
@@ -115,7 +116,9 @@ ExactValue evaluateBig(const CompiledPuzzle& puzzle, const Program& program,
             break;
         }
     }
-    return stack.front() == 0 ? ExactValue::Zero : ExactValue::NonZero;
+    const BigNumber& value = stack.front();
+    return value == 0 ? ExactValue::Zero
+                      : (value < 0 ? ExactValue::Negative : ExactValue::Positive);
 }
 
 } // namespace

@@ -9,7 +9,8 @@ namespace veltrum::equation::detail {
 
 enum class ExactValue {
     Zero,
-    NonZero,
+    Negative,
+    Positive,
     Undefined, // a division by 0 or one that leaves a remainder
 };
 

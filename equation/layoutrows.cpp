@@ -5,14 +5,39 @@
 
 namespace veltrum::equation::detail {
 
-NumberRow LayoutRowReader::numberRow(std::size_t index, Char::Kind mark, bool markRequired,
+NumberRow LayoutRowReader::numberRow(std::size_t index, unsigned marks, bool markRequired,
                                      std::string_view missingMark) {
+    const ContentLine& line = m_lines[index];
+    return numberIn(index, 0, line.chars.size(), line.endColumn(), marks, markRequired,
+                    missingMark);
+}
+
+std::pair<NumberRow, NumberRow> LayoutRowReader::numberPair(std::size_t index, Char::Kind separator,
+                                                            std::string_view missing) {
+    const ContentLine& line = m_lines[index];
+    std::size_t at = 0;
+    while (at < line.chars.size() && line.chars[at].kind != separator) {
+        ++at;
+    }
+    if (at == line.chars.size()) {
+        failAt(index, missing);
+    }
+    const int column = line.chars[at].column;
+    NumberRow left = numberIn(index, 0, at, column, 0, false, {});
+    NumberRow right = numberIn(index, at + 1, line.chars.size(), line.endColumn(), 0, false, {});
+    return {left, right};
+}
+
+NumberRow LayoutRowReader::numberIn(std::size_t index, std::size_t begin, std::size_t end,
+                                    int endColumn, unsigned marks, bool markRequired,
+                                    std::string_view missingMark) {
     const ContentLine& line = m_lines[index];
     std::vector<const Char*> word;
     NumberRow row;
-    bool markSeen = mark == Char::Blank || !markRequired;
-    bool markAllowed = mark != Char::Blank;
-    for (const Char& c : line.chars) {
+    bool markSeen = marks == 0 || !markRequired;
+    bool markAllowed = marks != 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        const Char& c = line.chars[i];
         switch (c.kind) {
         case Char::Blank:
             break;
@@ -26,10 +51,10 @@ NumberRow LayoutRowReader::numberRow(std::size_t index, Char::Kind mark, bool ma
             word.push_back(&c);
             break;
         default:
-            if (c.kind == mark && markAllowed && word.empty()) {
+            if (((marks >> c.kind) & 1) != 0 && markAllowed && word.empty()) {
                 markSeen = true;
                 markAllowed = false;
-                row.mark = mark;
+                row.mark = c.kind;
                 break;
             }
             if (c.kind == Char::Invalid) {
@@ -39,11 +64,12 @@ NumberRow LayoutRowReader::numberRow(std::size_t index, Char::Kind mark, bool ma
         }
     }
     if (word.empty()) {
-        fail(line.number, line.endColumn(), text::layoutRowNotOneNumber);
+        fail(line.number, endColumn, text::layoutRowNotOneNumber);
     }
     row.word = m_words.addWord(word, line.number);
     row.left = word.front()->place;
     row.right = word.back()->place + word.back()->width;
+    row.digits = std::move(word);
     return row;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace veltrum::equation::detail {
@@ -17,7 +18,16 @@ struct NumberRow {
     int left = 0;  // the place of its leading digit
     int right = 0; // the place just past its last digit
     Char::Kind mark = Char::Blank;
+    std::vector<const Char*> digits; // leading digit first
 };
+
+// The kinds a row may start with, for numberRow.
+constexpr unsigned marksOf(Char::Kind kind) {
+    return 1U << kind;
+}
+constexpr unsigned marksOf(Char::Kind kind, Char::Kind other) {
+    return (1U << kind) | (1U << other);
+}
 
 class LayoutRowReader {
 public:
@@ -30,10 +40,14 @@ public:
         return index < m_lines.size() && isRule(m_lines[index].chars);
     }
 
-    // The row at index as one number. With a mark kind given, the row may start with that
-    // mark; a digit before it is the fault missingMark when the mark is required.
-    NumberRow numberRow(std::size_t index, Char::Kind mark = Char::Blank, bool markRequired = false,
+    // The row at index as one number. With mark kinds given (marksOf), the row may start with
+    // one of them; a digit before it is the fault missingMark when a mark is required.
+    NumberRow numberRow(std::size_t index, unsigned marks = 0, bool markRequired = false,
                         std::string_view missingMark = {});
+    // The row at index as two numbers with the separator between them (the divisor and the
+    // dividend of a long division); a row without the separator is the fault missing.
+    std::pair<NumberRow, NumberRow> numberPair(std::size_t index, Char::Kind separator,
+                                               std::string_view missing);
     // A rule at index, or the fault that one is missing there.
     void expectRule(std::size_t index) const;
 
@@ -43,6 +57,11 @@ public:
     [[noreturn]] void failPastEnd(std::string_view message) const;
 
 private:
+    // The number in chars [begin, end) of the row at index, as numberRow reads it; endColumn
+    // is where an empty one is reported.
+    NumberRow numberIn(std::size_t index, std::size_t begin, std::size_t end, int endColumn,
+                       unsigned marks, bool markRequired, std::string_view missingMark);
+
     const std::vector<ContentLine>& m_lines;
     WordBuilder& m_words;
 };

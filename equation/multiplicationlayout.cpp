@@ -18,7 +18,8 @@ void readRows(LayoutRowReader& rows, CompiledPuzzle& puzzle) {
         rows.line(1).firstMark()->kind != Char::Times) {
         rows.failAt(rows.size() < 2 ? 0 : 1, text::layoutMultiplierMissing);
     }
-    layout.multiplier = rows.numberRow(1, Char::Times, true, text::layoutMultiplierMissing).word;
+    layout.multiplier =
+        rows.numberRow(1, marksOf(Char::Times), true, text::layoutMultiplierMissing).word;
     const int digits = static_cast<int>(puzzle.words[layout.multiplier].cells.size());
     rows.expectRule(2);
     std::size_t next = 3;

@@ -57,8 +57,11 @@ struct Equation {
     Program program;              // left − right
     std::vector<Program> nonZero; // divisors that must not be 0 (from rewritten divisions)
     bool exactOnly = false;       // still holds a division: checked only once fully known
-    std::vector<int> unknowns;    // the unknowns it reads, no repeats
-    bool boundsUsable = false;    // every word's largest value fits the interval arithmetic
+    // left − right < 0 rather than = 0 (a remainder below its divisor): checked by bounds and
+    // once fully known, never modulo.
+    bool below = false;
+    std::vector<int> unknowns; // the unknowns it reads, no repeats
+    bool boundsUsable = false; // every word's largest value fits the interval arithmetic
     // Sums and differences of words, each perhaps times a fixed number, every word with an
     // unknown within the modular levels.
     bool linear = false;
@@ -112,6 +115,31 @@ struct MultiplicationRows {
     int product = 0;
 };
 
+// The rows of a long-division layout (indices into words).
+struct DivisionRows {
+    int quotient = 0;
+    int divisor = 0;
+    int dividend = 0;
+    // One step per quotient digit that is not 0, from the left: the product of the divisor and
+    // that digit, and what is left after its subtraction with the digits brought down.
+    struct Step {
+        int product = 0;
+        int position = 0; // its quotient digit's, from the units (the quotient word's cell)
+        int rest = 0;
+    };
+    std::vector<Step> steps; // the last step's rest is the remainder
+};
+
+// The rows of a column addition or subtraction (indices into words).
+struct ColumnSumRows {
+    struct Term {
+        int word = 0;
+        char sign = 0; // '+' or '-' as written before the row, or none; '-' subtracts
+    };
+    std::vector<Term> terms; // from the top
+    int sum = 0;
+};
+
 // A source equation for the reference semantics: programs over the words as written.
 struct SourceEquation {
     Program left;
@@ -133,6 +161,8 @@ struct CompiledPuzzle {
     std::vector<PrintedRow> printed;             // every form
     std::vector<SourceEquation> sourceEquations; // Equations
     MultiplicationRows multiplication;           // LongMultiplication
+    DivisionRows division;                       // LongDivision
+    ColumnSumRows columnSum;                     // ColumnSum
 
     // The search's view.
     std::vector<Equation> equations;

@@ -9,20 +9,55 @@
 
 #include "text/cp932chars.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace veltrum::equation {
 namespace detail {
 
-PuzzleForm formOfLines(const std::vector<ContentLine>& lines) {
-    for (const ContentLine& line : lines) {
-        if (isRule(line.chars)) {
-            return PuzzleForm::LongMultiplication;
+namespace {
+
+bool holds(const ContentLine& line, Char::Kind kind) {
+    return std::any_of(line.chars.begin(), line.chars.end(),
+                       [&](const Char& c) { return c.kind == kind; });
+}
+
+// A row of divisor ) dividend among the first three, or a rule right under the first row (the
+// quotient's), and no equation anywhere.
+bool looksLikeDivision(const std::vector<ContentLine>& lines) {
+    if (std::any_of(lines.begin(), lines.end(),
+                    [](const ContentLine& line) { return holds(line, Char::Equals); })) {
+        return false;
+    }
+    if (lines.size() >= 2 && isRule(lines[1].chars)) {
+        return true;
+    }
+    for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 3); ++i) {
+        if (holds(lines[i], Char::Close) && !holds(lines[i], Char::Open)) {
+            return true;
         }
     }
-    if (lines.size() >= 2) {
-        const Char* mark = lines[1].firstMark();
-        if (mark != nullptr && mark->kind == Char::Times) {
-            return PuzzleForm::LongMultiplication;
+    return false;
+}
+
+} // namespace
+
+PuzzleForm formOfLines(const std::vector<ContentLine>& lines) {
+    if (looksLikeDivision(lines)) {
+        return PuzzleForm::LongDivision;
+    }
+    const auto rule = std::find_if(lines.begin(), lines.end(),
+                                   [](const ContentLine& line) { return isRule(line.chars); });
+    const Char* second = lines.size() >= 2 ? lines[1].firstMark() : nullptr;
+    const bool times = second != nullptr && second->kind == Char::Times;
+    if (rule != lines.end() && rule != lines.begin() && !times) {
+        const Char* sign = std::prev(rule)->firstMark();
+        if (sign->kind == Char::Plus || sign->kind == Char::Minus) {
+            return PuzzleForm::ColumnSum;
         }
+    }
+    if (rule != lines.end() || times) {
+        return PuzzleForm::LongMultiplication;
     }
     return PuzzleForm::Equations;
 }
@@ -78,6 +113,12 @@ void readPuzzle(std::span<const std::string> lines, CompiledPuzzle& puzzle) {
         break;
     case PuzzleForm::LongMultiplication:
         detail::readLongMultiplication(content, words, puzzle);
+        break;
+    case PuzzleForm::LongDivision:
+        detail::readLongDivision(content, words, puzzle);
+        break;
+    case PuzzleForm::ColumnSum:
+        detail::readColumnSum(content, words, puzzle);
         break;
     }
     words.finish();

@@ -19,5 +19,9 @@ void readEquationLines(const std::vector<ContentLine>& lines, WordBuilder& words
                        CompiledPuzzle& puzzle);
 void readLongMultiplication(const std::vector<ContentLine>& lines, WordBuilder& words,
                             CompiledPuzzle& puzzle);
+void readLongDivision(const std::vector<ContentLine>& lines, WordBuilder& words,
+                      CompiledPuzzle& puzzle);
+void readColumnSum(const std::vector<ContentLine>& lines, WordBuilder& words,
+                   CompiledPuzzle& puzzle);
 
 } // namespace veltrum::equation::detail

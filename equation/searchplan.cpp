@@ -204,7 +204,7 @@ void buildLinearForm(const CompiledPuzzle& puzzle, Equation& equation) {
         return;
     }
     auto sum = wordSum(puzzle, equation.program);
-    if (!sum && vanishesIdentically(puzzle, equation.program)) {
+    if (!sum && !equation.below && vanishesIdentically(puzzle, equation.program)) {
         // Products that cancel out (AB × CD = CD × AB) leave a sum of no words: the equation
         // reads no digit, so its symbols only have to differ and wait for the end of the plan.
         sum = WordSum{};
@@ -364,7 +364,7 @@ void compileSearchPlan(CompiledPuzzle& puzzle) {
         // Whether the modular check at some level settles the equation exactly: once base^level
         // exceeds every value left − right can take, left ≡ right means left = right.
         int exactLevels = 0;
-        if (!equation.exactOnly && equation.nonZero.empty()) {
+        if (!equation.exactOnly && !equation.below && equation.nonZero.empty()) {
             if (const auto largest = largestMagnitude(puzzle, equation.program)) {
                 unsigned __int128 power = 1;
                 while (exactLevels <= levels && power <= *largest) {
@@ -374,7 +374,7 @@ void compileSearchPlan(CompiledPuzzle& puzzle) {
                 exactLevels = exactLevels <= levels ? exactLevels : 0;
             }
         }
-        if (!equation.exactOnly) {
+        if (!equation.exactOnly && !equation.below) {
             const auto longest = static_cast<int>(longestWord(puzzle, equation));
             int step = -1;
             for (int level = 0; level < std::max(std::min(longest, levels), exactLevels); ++level) {

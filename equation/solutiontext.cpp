@@ -221,6 +221,8 @@ std::vector<std::string> solutionRows(const Puzzle& puzzle, AssignmentView digit
     case PuzzleForm::Equations:
         break;
     case PuzzleForm::LongMultiplication:
+    case PuzzleForm::LongDivision:
+    case PuzzleForm::ColumnSum:
         return alignedLayout(body, digits);
     }
     std::vector<std::string> rows;

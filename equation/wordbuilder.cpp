@@ -38,9 +38,12 @@ void WordBuilder::finish() {
     }
     m_puzzle.writtenWordCount = static_cast<int>(m_heads.size());
     m_puzzle.minDigit.assign(static_cast<std::size_t>(symbols + m_hiddenCount), 0);
+    // A long division's rows of one digit may be 0 (what is left after a subtraction).
+    const bool singleDigitMayBeZero = m_puzzle.form == PuzzleForm::LongDivision;
     if (!m_puzzle.rules.allowLeadingZero) {
-        for (Cell head : m_heads) {
-            if (!isFixed(head)) {
+        for (std::size_t w = 0; w < m_heads.size(); ++w) {
+            const Cell head = m_heads[w];
+            if (!isFixed(head) && !(singleDigitMayBeZero && m_puzzle.words[w].cells.size() == 1)) {
                 m_puzzle.minDigit[static_cast<std::size_t>(head)] = 1;
             }
         }

@@ -20,7 +20,8 @@ public:
     int addWord(const std::vector<const Char*>& chars, int line);
 
     // Numbers the unknowns: symbols first, then hidden digits, each in order of appearance;
-    // sets the lowest digit of every unknown that heads a written word.
+    // sets the lowest digit of every unknown that heads a written word (in a long division,
+    // of more than one digit).
     void finish();
 
 private:

@@ -130,6 +130,107 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             "OperatorInRow", {"A+B", "×C", "--", "DE"}, {}, 1, 2, text::layoutRowNotOneNumber}));
 
+// 1316 ÷ 47 = 28, and the rows around it that make it no long division.
+INSTANTIATE_TEST_SUITE_P(
+    Divisions, BadInput,
+    ::testing::Values(
+        FaultCase{"NoDivisorRow",
+                  {"     28", "   ----", "   1316", "    94", "    --", "    376", "    376",
+                   "    ---", "      0"},
+                  {},
+                  3,
+                  4,
+                  text::divisionDivisorMissing},
+        FaultCase{"QuotientBelowTheDivisor",
+                  {"47)1316", "   94", "   --", "   376"},
+                  {},
+                  1,
+                  1,
+                  text::divisionQuotientMissing},
+        FaultCase{
+            "QuotientNotOverTheDividendsEnd",
+            {"    28", "47)1316", "    94", "    --", "    376", "    376", "    ---", "      0"},
+            {},
+            1,
+            6,
+            text::divisionQuotientNotOverDividend},
+        FaultCase{
+            "ProductUnderNoQuotientDigit",
+            {"     28", "47)1316", "   94", "   --", "    376", "    376", "    ---", "      0"},
+            {},
+            3,
+            5,
+            text::divisionProductNotUnderQuotient},
+        FaultCase{
+            "RestNotUnderTheNextProduct",
+            {"     28", "47)1316", "    94", "    --", "   376", "    376", "    ---", "      0"},
+            {},
+            5,
+            6,
+            text::divisionRestNotAligned},
+        FaultCase{
+            "RemainderNotUnderTheDividendsEnd",
+            {"     28", "47)1316", "    94", "    --", "    376", "    376", "    ---", "     0"},
+            {},
+            8,
+            6,
+            text::divisionRemainderNotAligned},
+        FaultCase{"ProductOfADigitMissing",
+                  {"     28", "47)1316", "    94", "    --", "    376"},
+                  {},
+                  1,
+                  7,
+                  text::divisionProductMissing},
+        FaultCase{
+            "ProductOfAZero",
+            {"     20", "47)1316", "    94", "    --", "    376", "    376", "    ---", "      0"},
+            {},
+            6,
+            5,
+            text::divisionProductExtra},
+        FaultCase{"RuleMissing",
+                  {"     28", "47)1316", "    94", "    37"},
+                  {},
+                  4,
+                  5,
+                  text::layoutRuleMissing},
+        FaultCase{"RemainderMissing",
+                  {"     28", "47)1316", "    94", "    --"},
+                  {},
+                  4,
+                  7,
+                  text::divisionRemainderMissing},
+        // Columns count a double-byte character as two: this quotient ends one full-width
+        // column short of the dividend's end, and the fault is at its last character.
+        FaultCase{"FullWidthQuotientShort",
+                  {"　　　２８", "４７）１３１６", "　　　９４", "　　　──", "　　　３７６"},
+                  {},
+                  1,
+                  5,
+                  text::divisionQuotientNotOverDividend},
+        FaultCase{
+            "LeadingZerosAllowed",
+            {"     28", "47)1316", "    94", "    --", "    376", "    376", "    ---", "      0"},
+            {10, true},
+            0,
+            0,
+            text::layoutLeadingZero}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ColumnSums, BadInput,
+    ::testing::Values(
+        FaultCase{
+            "SignOnTheFirstRow", {"+AB", "+CD", "---", "EF"}, {}, 1, 1, text::columnSumSignFirst},
+        FaultCase{"SumMissing", {" AB", "+CD", "---"}, {}, 3, 4, text::columnSumSumMissing},
+        FaultCase{
+            "ExtraLine", {" AB", "-CD", "---", " EF", "G"}, {}, 5, 1, text::columnSumExtraLine},
+        FaultCase{"TwoSignsInARow",
+                  {" AB", "+C+D", "---", " EF"},
+                  {},
+                  2,
+                  3,
+                  text::layoutRowNotOneNumber}));
+
 TEST(EquationParser, FoldsSymbolsAsTheAdditionReaderAndNumbersThemInOrder) {
     // Half-width and full-width forms of one letter are one symbol, a full-width digit is a
     // digit, x and ー are symbols, and case matters as it does in the addition reader.

@@ -1,13 +1,18 @@
 // The engine against the plain reference, on generated puzzles: every operator, several
 // equations, hidden digits, fixed digits, both rules of leading zeros, bases 2, 8, 10 and 16,
-// and long-multiplication layouts. Solutions must agree one by one and in order.
+// and the layouts (long multiplication, long division, column sums). Solutions must agree one
+// by one and in order.
 #include "equation/engine.h"
+#include "equation/puzzlemodel.h"
 #include "tests/support/equationreference.h"
+#include "tests/support/sjis.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -70,7 +75,7 @@ private:
     int m_maxHidden;
     int m_hidden = 0;
     std::map<int, char> m_symbolOf;
-    const std::string m_letters = "QWERTYUIOP";
+    const std::string m_letters = "QWERTYUIOPASDFGH";
 };
 
 struct Generated {
@@ -278,6 +283,222 @@ TEST(EquationReference, IdentitiesAndWorkedOutLastDigitsAgreeInOrder) {
     };
     for (const Generated& generated : cases) {
         expectAgreement(generated);
+    }
+}
+
+// A long division as printed, half or full width: the quotient over the dividend's end, each
+// product under its quotient digit, each rest under the next product's end.
+std::optional<Generated> generateDivision(std::mt19937& random, int base, bool wide) {
+    const auto ubase = static_cast<std::uint64_t>(base);
+    const int divisorDigits = 1 + static_cast<int>(random() % 2);
+    const int quotientDigits = 2 + static_cast<int>(random() % 2);
+    std::uint64_t divisor = 1 + random() % (ubase - 1);
+    for (int i = 1; i < divisorDigits; ++i) {
+        divisor = divisor * ubase + random() % ubase;
+    }
+    if (divisor == 1) {
+        return std::nullopt;
+    }
+    std::uint64_t quotient = 1 + random() % (ubase - 1);
+    for (int i = 1; i < quotientDigits; ++i) { // a 0 inside or at the end, now and then
+        quotient = quotient * ubase + (random() % 3 == 0 ? 0 : random() % ubase);
+    }
+    const std::uint64_t remainder = random() % 3 == 0 ? 0 : random() % divisor;
+    const std::uint64_t dividend = divisor * quotient + remainder;
+    const auto digitsOf = [&](std::uint64_t value) {
+        int digits = 1;
+        for (; value >= ubase; value /= ubase) {
+            ++digits;
+        }
+        return digits;
+    };
+    const auto power = [&](int exponent) {
+        std::uint64_t value = 1;
+        for (int i = 0; i < exponent; ++i) {
+            value *= ubase;
+        }
+        return value;
+    };
+    WordWriter writer(random, base, 4, 40);
+    struct Row {
+        std::optional<std::string> text;
+        int right = 0; // digit columns from the dividend's end
+        int rule = 0;  // a rule this wide instead of a number
+    };
+    std::vector<Row> rows = {{writer.word(quotient), 0, 0}};
+    if (random() % 2 == 0) {
+        rows.push_back({std::string(), 0, digitsOf(dividend)});
+    }
+    const auto divisorText = writer.word(divisor);
+    const auto dividendText = writer.word(dividend);
+    if (!divisorText || !dividendText) {
+        return std::nullopt;
+    }
+    rows.push_back({*divisorText + ")" + *dividendText, 0, 0});
+    std::vector<int> positions;
+    for (int j = quotientDigits - 1; j >= 0; --j) {
+        if (quotient / power(j) % ubase != 0) {
+            positions.push_back(j);
+        }
+    }
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const int j = positions[i];
+        const int next = i + 1 < positions.size() ? positions[i + 1] : 0;
+        const std::uint64_t product = divisor * (quotient / power(j) % ubase);
+        const std::uint64_t done = quotient / power(j) * power(j);
+        rows.push_back({writer.word(product), j, 0});
+        rows.push_back({std::string(), j, digitsOf(product)});
+        rows.push_back(
+            {writer.word(dividend / power(next) - divisor * done / power(next)), next, 0});
+    }
+    const int width = digitsOf(divisor) + 1 + digitsOf(dividend);
+    Generated generated{{}, {base, false}};
+    for (const Row& row : rows) {
+        if (!row.text) {
+            return std::nullopt;
+        }
+        const std::string body =
+            row.rule > 0 ? std::string(static_cast<std::size_t>(row.rule), '-') : *row.text;
+        std::string line =
+            std::string(static_cast<std::size_t>(width - row.right) - body.size(), ' ') + body;
+        if (wide) { // every character full width: two columns each, as typed in a word processor
+            std::string utf8;
+            for (const char c : line) {
+                if (c == ' ') {
+                    utf8 += "\u3000";
+                } else if (c == '-') {
+                    utf8 += "─";
+                } else if (c == ')') {
+                    utf8 += "）";
+                } else if (c == '?') {
+                    utf8 += "□";
+                } else {
+                    const auto code =
+                        static_cast<unsigned>(0xFF00 + static_cast<unsigned char>(c) - 0x20);
+                    utf8 += static_cast<char>(0xE0 | (code >> 12));
+                    utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                    utf8 += static_cast<char>(0x80 | (code & 0x3F));
+                }
+            }
+            line = veltrum::testing::sjis(utf8);
+        }
+        generated.lines.push_back(line);
+    }
+    return generated;
+}
+
+// The engine's equations of a layout, searched column by column as any equations are rather
+// than by the layout's own search.
+std::vector<Assignment> byTheEquations(const Puzzle& puzzle) {
+    auto body = std::make_shared<detail::CompiledPuzzle>(puzzle.body());
+    body->form = PuzzleForm::Equations;
+    const Puzzle plain(std::move(body));
+    std::vector<Assignment> found;
+    forEachSolution(plain, [&](const FoundSolution& solution) {
+        found.emplace_back(solution.digits.begin(), solution.digits.end());
+        return true;
+    });
+    return found;
+}
+
+TEST(EquationReference, GeneratedDivisionsAgreeInOrder) {
+    std::mt19937 random(2026);
+    int withZero = 0;
+    int withRemainder = 0;
+    for (const int base : {8, 10}) {
+        for (const bool wide : {false, true}) {
+            int made = 0;
+            while (made < 12) {
+                const auto generated = generateDivision(random, base, wide);
+                if (!generated) {
+                    continue;
+                }
+                ++made;
+                expectAgreement(*generated);
+                const ParseResult parsed = parsePuzzle(generated->lines, generated->rules);
+                ASSERT_TRUE(parsed.puzzle);
+                ASSERT_EQ(parsed.puzzle->form(), PuzzleForm::LongDivision);
+                const auto& rows = parsed.puzzle->body().division;
+                const auto quotientLength = parsed.puzzle->body()
+                                                .words[static_cast<std::size_t>(rows.quotient)]
+                                                .cells.size();
+                withZero += rows.steps.size() < quotientLength ? 1 : 0;
+                const auto& last =
+                    parsed.puzzle->body().words[static_cast<std::size_t>(rows.steps.back().rest)];
+                withRemainder += last.cells.size() > 1 || !detail::isFixed(last.cells[0]) ||
+                                         detail::fixedDigit(last.cells[0]) != 0
+                                     ? 1
+                                     : 0;
+                EXPECT_EQ(byTheEquations(*parsed.puzzle),
+                          veltrum::testing::referenceSolutions(*parsed.puzzle))
+                    << describe(*generated);
+            }
+        }
+    }
+    // The generator's mix: quotients with a 0 and divisions with a remainder both came up.
+    EXPECT_GT(withZero, 4);
+    EXPECT_GT(withRemainder, 4);
+}
+
+// Two or three numbers, some led by + and some by −, over their sum: the same solutions in
+// the same order as the one equation of the same numbers, and as the reference.
+TEST(EquationReference, GeneratedColumnSumsAgreeWithTheirEquation) {
+    std::mt19937 random(20);
+    for (const int base : {8, 10}) {
+        int made = 0;
+        while (made < 12) {
+            WordWriter writer(random, base, 4, 2);
+            const int terms = 2 + static_cast<int>(random() % 2);
+            std::vector<std::uint64_t> values;
+            std::vector<char> signs = {' '};
+            std::int64_t total = 0;
+            for (int t = 0; t < terms; ++t) {
+                values.push_back(randomNumber(random, base, 1 + static_cast<int>(random() % 3)));
+                if (t > 0) {
+                    signs.push_back(random() % 3 == 0 ? '-' : '+');
+                }
+                total += signs.back() == '-' ? -static_cast<std::int64_t>(values.back())
+                                             : static_cast<std::int64_t>(values.back());
+            }
+            if (total < 0) {
+                continue;
+            }
+            std::vector<std::optional<std::string>> words;
+            for (const std::uint64_t value : values) {
+                words.push_back(writer.word(value));
+            }
+            words.push_back(writer.word(static_cast<std::uint64_t>(total)));
+            if (std::any_of(words.begin(), words.end(), [](const auto& w) { return !w; })) {
+                continue;
+            }
+            Generated layout{{}, {base, false}};
+            std::string equation;
+            for (int t = 0; t < terms; ++t) {
+                const std::string& word = *words[static_cast<std::size_t>(t)];
+                const char sign = signs[static_cast<std::size_t>(t)];
+                layout.lines.push_back(std::string(1, sign) + std::string(6 - word.size(), ' ') +
+                                       word);
+                equation += t == 0 ? word : std::string(" ") + sign + " " + word;
+            }
+            layout.lines.push_back("-------");
+            layout.lines.push_back(std::string(7 - words.back()->size(), ' ') + *words.back());
+            equation += " = " + *words.back();
+            // Books lead only the last row with its sign: a row without one is added.
+            for (int t = 1; t + 1 < terms; ++t) {
+                if (layout.lines[static_cast<std::size_t>(t)][0] == '+' && random() % 2 == 0) {
+                    layout.lines[static_cast<std::size_t>(t)][0] = ' ';
+                }
+            }
+            const ParseResult parsed = parsePuzzle(layout.lines, layout.rules);
+            ASSERT_TRUE(parsed.puzzle) << describe(layout) << "\n" << parsed.error->message;
+            ASSERT_EQ(parsed.puzzle->form(), PuzzleForm::ColumnSum) << describe(layout);
+            ++made;
+            expectAgreement(layout);
+            const std::vector<std::string> asEquation = {equation};
+            EXPECT_EQ(solvePuzzle(layout.lines, layout.rules).solutions,
+                      solvePuzzle(asEquation, layout.rules).solutions)
+                << describe(layout) << "\n  " << equation;
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace veltrum::testing {
 namespace {
@@ -104,12 +106,73 @@ bool solvesMultiplication(const CompiledPuzzle& puzzle, const Assignment& digits
     return sum == product;
 }
 
+// The long division of the dividend by the divisor, done as a pupil does it, against every
+// row: the quotient, each product under its digit, each rest with its digits brought down.
+bool solvesDivision(const CompiledPuzzle& puzzle, const Assignment& digits) {
+    const auto& rows = puzzle.division;
+    const int base = puzzle.rules.base;
+    const mpz_class divisor = wordValue(puzzle, rows.divisor, digits);
+    if (divisor == 0) {
+        return false;
+    }
+    const auto& dividend = puzzle.words[static_cast<std::size_t>(rows.dividend)].cells;
+    const auto places =
+        static_cast<int>(puzzle.words[static_cast<std::size_t>(rows.quotient)].cells.size());
+    mpz_class quotient = 0;
+    mpz_class working = 0; // the dividend's digits above the quotient's
+    for (std::size_t j = dividend.size(); j-- > static_cast<std::size_t>(places);) {
+        working = working * base + cellDigit(dividend[j], digits);
+    }
+    std::size_t step = 0;
+    for (int j = places - 1; j >= 0; --j) {
+        working = working * base + cellDigit(dividend[static_cast<std::size_t>(j)], digits);
+        const mpz_class digit = working / divisor;
+        if (digit >= base) {
+            return false;
+        }
+        quotient = quotient * base + digit;
+        if (digit == 0) {
+            continue;
+        }
+        if (step == rows.steps.size() || rows.steps[step].position != j) {
+            return false;
+        }
+        const auto& at = rows.steps[step++];
+        if (wordValue(puzzle, at.product, digits) != divisor * digit) {
+            return false;
+        }
+        working -= divisor * digit;
+        const int next = step < rows.steps.size() ? rows.steps[step].position : 0;
+        mpz_class rest = working;
+        for (int k = j - 1; k >= next; --k) {
+            rest = rest * base + cellDigit(dividend[static_cast<std::size_t>(k)], digits);
+        }
+        if (wordValue(puzzle, at.rest, digits) != rest) {
+            return false;
+        }
+    }
+    return step == rows.steps.size() && quotient == wordValue(puzzle, rows.quotient, digits);
+}
+
+bool solvesColumnSum(const CompiledPuzzle& puzzle, const Assignment& digits) {
+    mpz_class total = 0;
+    for (const auto& term : puzzle.columnSum.terms) {
+        const mpz_class value = wordValue(puzzle, term.word, digits);
+        total += term.sign == '-' ? -value : value;
+    }
+    return total == wordValue(puzzle, puzzle.columnSum.sum, digits);
+}
+
 bool solves(const CompiledPuzzle& puzzle, const Assignment& digits) {
     switch (puzzle.form) {
     case equation::PuzzleForm::Equations:
         return solvesEquations(puzzle, digits);
     case equation::PuzzleForm::LongMultiplication:
         return solvesMultiplication(puzzle, digits);
+    case equation::PuzzleForm::LongDivision:
+        return solvesDivision(puzzle, digits);
+    case equation::PuzzleForm::ColumnSum:
+        return solvesColumnSum(puzzle, digits);
     }
     return false;
 }
@@ -159,7 +222,148 @@ enumerateEquationSolutions(const equation::Puzzle& puzzle,
     return tried;
 }
 
+namespace {
+
+// The rows' values of a long division by divisor and quotient (and remainder): each row's
+// digits go into its cells, which must take them (fixed digits, symbols, the rows' lengths).
+class DivisionFill {
+public:
+    explicit DivisionFill(const CompiledPuzzle& puzzle)
+        : m_puzzle(puzzle), m_base(static_cast<std::uint64_t>(puzzle.rules.base)) {}
+
+    // The assignment that writes these values into the rows, if one does.
+    std::optional<Assignment> fill(const std::vector<std::pair<int, std::uint64_t>>& rows) const {
+        Assignment digits(static_cast<std::size_t>(m_puzzle.symbolCount + m_puzzle.hiddenCount), 0);
+        std::vector<bool> set(digits.size(), false);
+        for (const auto& [word, value] : rows) {
+            const auto& cells = m_puzzle.words[static_cast<std::size_t>(word)].cells;
+            std::uint64_t rest = value;
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const auto digit = static_cast<int>(rest % m_base);
+                rest /= m_base;
+                if (i + 1 == cells.size() && i > 0 && digit == 0) {
+                    return std::nullopt; // a leading zero
+                }
+                const auto cell = cells[i];
+                if (equation::detail::isFixed(cell)) {
+                    if (equation::detail::fixedDigit(cell) != digit) {
+                        return std::nullopt;
+                    }
+                    continue;
+                }
+                const auto u = static_cast<std::size_t>(cell);
+                if (set[u] && digits[u] != digit) {
+                    return std::nullopt;
+                }
+                set[u] = true;
+                digits[u] = static_cast<std::uint8_t>(digit);
+            }
+            if (rest != 0) {
+                return std::nullopt; // longer than its row
+            }
+        }
+        std::uint64_t used = 0;
+        for (int s = 0; s < m_puzzle.symbolCount; ++s) {
+            if (!set[static_cast<std::size_t>(s)]) {
+                continue; // in rows still to come
+            }
+            const std::uint64_t bit = 1ULL << digits[static_cast<std::size_t>(s)];
+            if ((used & bit) != 0) {
+                return std::nullopt;
+            }
+            used |= bit;
+        }
+        return digits;
+    }
+
+private:
+    const CompiledPuzzle& m_puzzle;
+    std::uint64_t m_base;
+};
+
+std::uint64_t power(std::uint64_t base, std::size_t exponent) {
+    std::uint64_t value = 1;
+    for (std::size_t i = 0; i < exponent; ++i) {
+        value *= base;
+    }
+    return value;
+}
+
+// Every divisor and quotient of the rows' lengths, every remainder below the divisor: the long
+// division worked out in plain integers, its rows written into the layout's cells.
+std::vector<Assignment> divisionSolutions(const CompiledPuzzle& puzzle) {
+    const auto& rows = puzzle.division;
+    const auto base = static_cast<std::uint64_t>(puzzle.rules.base);
+    const auto length = [&](int word) {
+        return puzzle.words[static_cast<std::size_t>(word)].cells.size();
+    };
+    const auto lowest = [&](int word) {
+        return length(word) == 1 ? 0 : power(base, length(word) - 1);
+    };
+    const auto beyond = [&](int word) { return power(base, length(word)); };
+    const std::size_t places = length(rows.quotient);
+    const DivisionFill filler(puzzle);
+    std::vector<Assignment> solutions;
+    for (std::uint64_t divisor = std::max<std::uint64_t>(lowest(rows.divisor), 1);
+         divisor < beyond(rows.divisor); ++divisor) {
+        for (std::uint64_t quotient = lowest(rows.quotient); quotient < beyond(rows.quotient);
+             ++quotient) {
+            // The quotient's digits that are not 0 are those with a product row.
+            std::vector<std::pair<int, std::uint64_t>> values = {{rows.quotient, quotient},
+                                                                 {rows.divisor, divisor}};
+            std::size_t step = 0;
+            bool shape = true;
+            for (std::size_t j = places; j-- > 0 && shape;) {
+                const std::uint64_t digit = quotient / power(base, j) % base;
+                if (digit == 0) {
+                    continue;
+                }
+                shape =
+                    step < rows.steps.size() && rows.steps[step].position == static_cast<int>(j);
+                if (shape) {
+                    values.emplace_back(rows.steps[step++].product, divisor * digit);
+                }
+            }
+            if (!shape || step != rows.steps.size() || !filler.fill(values)) {
+                continue;
+            }
+            for (std::uint64_t remainder = 0; remainder < divisor; ++remainder) {
+                const std::uint64_t dividend = divisor * quotient + remainder;
+                if (dividend < lowest(rows.dividend)) {
+                    continue;
+                }
+                if (dividend >= beyond(rows.dividend)) {
+                    break;
+                }
+                // Each rest: the dividend's digits down to the next product's place, less the
+                // products so far, each at its place.
+                auto all = values;
+                all.emplace_back(rows.dividend, dividend);
+                for (std::size_t i = 0; i < rows.steps.size(); ++i) {
+                    const auto next = static_cast<std::size_t>(
+                        i + 1 < rows.steps.size() ? rows.steps[i + 1].position : 0);
+                    const std::uint64_t scale = power(base, next);
+                    const std::uint64_t done =
+                        quotient / power(base, static_cast<std::size_t>(rows.steps[i].position)) *
+                        power(base, static_cast<std::size_t>(rows.steps[i].position));
+                    all.emplace_back(rows.steps[i].rest, dividend / scale - divisor * done / scale);
+                }
+                if (auto digits = filler.fill(all); digits && solvesDivision(puzzle, *digits)) {
+                    solutions.push_back(std::move(*digits));
+                }
+            }
+        }
+    }
+    std::sort(solutions.begin(), solutions.end());
+    return solutions;
+}
+
+} // namespace
+
 std::vector<equation::Assignment> referenceSolutions(const equation::Puzzle& puzzle) {
+    if (puzzle.form() == equation::PuzzleForm::LongDivision) {
+        return divisionSolutions(puzzle.body());
+    }
     std::vector<equation::Assignment> solutions;
     enumerateEquationSolutions(puzzle, [&](const equation::Assignment& digits) {
         solutions.push_back(digits);

@@ -1,0 +1,287 @@
+#include "divisionsearch.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace veltrum::equation::detail {
+namespace {
+
+constexpr std::uint64_t pollEvery = 1024; // nodes between polls
+
+} // namespace
+
+std::unique_ptr<DivisionSearch> DivisionSearch::of(const CompiledPuzzle& puzzle) {
+    // Products of the divisor and the quotient stay below base^(the dividend's length + 1),
+    // which must leave room in 128 bits.
+    const std::size_t length =
+        puzzle.words[static_cast<std::size_t>(puzzle.division.dividend)].cells.size() + 1;
+    Value power = 1;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (power > (static_cast<Value>(1) << 120) / static_cast<Value>(puzzle.rules.base)) {
+            return nullptr;
+        }
+        power *= static_cast<Value>(puzzle.rules.base);
+    }
+    return std::make_unique<DivisionSearch>(puzzle);
+}
+
+DivisionSearch::DivisionSearch(const CompiledPuzzle& puzzle)
+    : m_puzzle(puzzle), m_rows(puzzle.division), m_base(puzzle.rules.base),
+      m_symbols(puzzle.symbolCount) {
+    const std::size_t length = cells(m_rows.dividend).size() + 1;
+    m_power.push_back(1);
+    for (std::size_t i = 0; i < length; ++i) {
+        m_power.push_back(m_power.back() * static_cast<Value>(m_base));
+    }
+    m_candidates.assign(m_rows.steps.size(),
+                        std::vector<std::uint64_t>(cells(m_rows.divisor).size() + 1, 0));
+    m_carry.assign(m_rows.steps.size() * (cells(m_rows.divisor).size() + 1) * 64, 0);
+    for (int sum = 0; sum < m_base * m_base; ++sum) {
+        m_digitOf.push_back(static_cast<std::uint8_t>(sum % m_base));
+        m_carryOf.push_back(static_cast<std::uint8_t>(sum / m_base));
+    }
+}
+
+bool DivisionSearch::compatible(Cell cell, int digit) const {
+    if (isFixed(cell)) {
+        return fixedDigit(cell) == digit;
+    }
+    const int held = m_digit[static_cast<std::size_t>(cell)];
+    if (held >= 0) {
+        return held == digit;
+    }
+    return cell >= m_symbols || ((m_used >> digit) & 1) == 0;
+}
+
+bool DivisionSearch::set(Cell cell, int digit) {
+    if (isFixed(cell)) {
+        return fixedDigit(cell) == digit;
+    }
+    const auto u = static_cast<std::size_t>(cell);
+    if (m_digit[u] >= 0) {
+        return m_digit[u] == digit;
+    }
+    if (cell < m_symbols) {
+        if (((m_used >> digit) & 1) != 0) {
+            return false;
+        }
+        m_used |= 1ULL << digit;
+    }
+    m_digit[u] = digit;
+    m_trail.push_back(cell);
+    return true;
+}
+
+void DivisionSearch::undo(std::size_t mark) {
+    while (m_trail.size() > mark) {
+        const int u = m_trail.back();
+        m_trail.pop_back();
+        if (u < m_symbols) {
+            m_used &= ~(1ULL << m_digit[static_cast<std::size_t>(u)]);
+        }
+        m_digit[static_cast<std::size_t>(u)] = -1;
+    }
+}
+
+// Writes the value's digits into the word's cells: the value must have the word's length
+// exactly (no leading zero but in the single digit 0) and agree with every cell.
+bool DivisionSearch::fill(int word, Value value) {
+    const auto& of = cells(word);
+    if (value >= m_power[of.size()] || (of.size() > 1 && value < m_power[of.size() - 1])) {
+        return false;
+    }
+    const auto base = static_cast<std::uint64_t>(m_base);
+    if (value <= ~std::uint64_t{0}) { // as a rule: 64-bit divisions are many times faster
+        auto small = static_cast<std::uint64_t>(value);
+        for (const Cell cell : of) {
+            if (!set(cell, static_cast<int>(small % base))) {
+                return false;
+            }
+            small /= base;
+        }
+        return true;
+    }
+    for (const Cell cell : of) {
+        if (!set(cell, static_cast<int>(value % base))) {
+            return false;
+        }
+        value /= base;
+    }
+    return true;
+}
+
+bool DivisionSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& found,
+                         const PollHook& poll) {
+    m_found = &found;
+    m_poll = &poll;
+    m_digit.assign(static_cast<std::size_t>(m_puzzle.symbolCount + m_puzzle.hiddenCount), -1);
+    m_row.assign(m_digit.size(), 0);
+    m_used = 0;
+    m_trail.clear();
+    m_fraction = 0;
+    for (std::size_t u = 0; u < prefix.size(); ++u) {
+        set(static_cast<Cell>(u), prefix[u]);
+    }
+    const auto& quotient = cells(m_rows.quotient);
+    for (std::size_t i = 0; i < m_rows.steps.size(); ++i) {
+        const Cell cell = quotient[static_cast<std::size_t>(m_rows.steps[i].position)];
+        std::uint64_t digits = 0;
+        for (int d = 1; d < m_base; ++d) {
+            if (compatible(cell, d)) {
+                digits |= 1ULL << d;
+            }
+        }
+        m_candidates[i][0] = digits;
+    }
+    return divisorDigit(0, 0, 1);
+}
+
+bool DivisionSearch::pollNow() {
+    if (++m_nodes % pollEvery != 0) {
+        return true;
+    }
+    return (*m_poll)(m_fraction);
+}
+
+// The divisor's digit at `place` (from the units), low being the digits below it.
+bool DivisionSearch::divisorDigit(std::size_t place, Value low, Value scale) {
+    const auto& divisor = cells(m_rows.divisor);
+    if (place == divisor.size()) {
+        m_divisor = low;
+        if (low == 0) {
+            return true;
+        }
+        return quotientDigit(0, 0);
+    }
+    const Cell cell = divisor[place];
+    const bool leading = place + 1 == divisor.size();
+    for (int d = leading && divisor.size() > 1 ? 1 : 0; d < m_base; ++d) {
+        if (!compatible(cell, d)) {
+            continue;
+        }
+        if (place == 0) {
+            m_fraction = static_cast<double>(d) / m_base;
+        }
+        if (!pollNow()) {
+            return false;
+        }
+        const Value next = low + scale * static_cast<Value>(d);
+        // Each product row keeps the quotient digits whose product with the divisor's digits
+        // so far agrees with its own digits up to this place, carried digit by digit.
+        bool open = true;
+        for (std::size_t i = 0; i < m_rows.steps.size() && open; ++i) {
+            const auto& product = cells(m_rows.steps[i].product);
+            const int* carry = &m_carry[(i * (divisor.size() + 1) + place) * 64];
+            int* carried = &m_carry[(i * (divisor.size() + 1) + place + 1) * 64];
+            std::uint64_t kept = 0;
+            for (std::uint64_t left = m_candidates[i][place]; left != 0; left &= left - 1) {
+                const int q = std::countr_zero(left);
+                const int sum = d * q + carry[q];
+                const int digit = m_digitOf[static_cast<std::size_t>(sum)];
+                const int out = m_carryOf[static_cast<std::size_t>(sum)];
+                carried[q] = out;
+                if (!(place >= product.size() ? digit == 0 : compatible(product[place], digit))) {
+                    continue;
+                }
+                // Past the divisor's leading digit, what it carries out is the product's top
+                // digit, or nothing.
+                if (leading && (product.size() == place + 1
+                                    ? out != 0
+                                    : product.size() != place + 2 ||
+                                          !compatible(product[place + 1], out) || out == 0)) {
+                    continue;
+                }
+                kept |= 1ULL << q;
+            }
+            m_candidates[i][place + 1] = kept;
+            open = kept != 0;
+        }
+        if (!open) {
+            continue;
+        }
+        const std::size_t mark = m_trail.size();
+        if (set(cell, d) && !divisorDigit(place + 1, next, scale * static_cast<Value>(m_base))) {
+            undo(mark);
+            return false;
+        }
+        undo(mark);
+    }
+    return true;
+}
+
+// The quotient digit of product row `step`, the product written into its row.
+bool DivisionSearch::quotientDigit(std::size_t step, Value quotient) {
+    if (step == m_rows.steps.size()) {
+        return remainders(quotient);
+    }
+    const auto& at = m_rows.steps[step];
+    const Cell cell = cells(m_rows.quotient)[static_cast<std::size_t>(at.position)];
+    const std::size_t place = cells(m_rows.divisor).size();
+    for (std::uint64_t left = m_candidates[step][place]; left != 0; left &= left - 1) {
+        const int q = std::countr_zero(left);
+        const std::size_t mark = m_trail.size();
+        if (set(cell, q) && fill(at.product, m_divisor * static_cast<Value>(q)) &&
+            !quotientDigit(step + 1,
+                           quotient + static_cast<Value>(q) *
+                                          m_power[static_cast<std::size_t>(at.position)])) {
+            undo(mark);
+            return false;
+        }
+        undo(mark);
+    }
+    return true;
+}
+
+// The quotient's other digits are 0; every remainder below the divisor that its row takes.
+bool DivisionSearch::remainders(Value quotient) {
+    const std::size_t mark = m_trail.size();
+    if (!fill(m_rows.quotient, quotient)) {
+        undo(mark);
+        return true;
+    }
+    const int last = m_rows.steps.back().rest;
+    const std::size_t length = cells(last).size();
+    const Value low = length == 1 ? 0 : m_power[length - 1];
+    const Value high = std::min(m_power[length], m_divisor);
+    for (Value remainder = low; remainder < high; ++remainder) {
+        if (!pollNow()) {
+            undo(mark);
+            return false;
+        }
+        const std::size_t before = m_trail.size();
+        const bool go = !fill(last, remainder) ||
+                        !fill(m_rows.dividend, m_divisor * quotient + remainder) ||
+                        rests(m_divisor * quotient + remainder, quotient);
+        undo(before);
+        if (!go) {
+            undo(mark);
+            return false;
+        }
+    }
+    undo(mark);
+    return true;
+}
+
+// Each rest but the last: the dividend down to the next product's place, less the products
+// so far at their places.
+bool DivisionSearch::rests(Value dividend, Value quotient) {
+    const auto& steps = m_rows.steps;
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+        const Value scale = m_power[static_cast<std::size_t>(steps[i + 1].position)];
+        const Value above = m_power[static_cast<std::size_t>(steps[i].position)];
+        const Value done = quotient / above * above;
+        if (!fill(steps[i].rest, dividend / scale - m_divisor * done / scale)) {
+            return true;
+        }
+    }
+    return emit();
+}
+
+bool DivisionSearch::emit() {
+    for (std::size_t u = 0; u < m_digit.size(); ++u) {
+        m_row[u] = static_cast<std::uint8_t>(m_digit[u]);
+    }
+    return (*m_found)(m_row, 1);
+}
+
+} // namespace veltrum::equation::detail
