@@ -52,6 +52,10 @@ public:
         return fixed >= (m_division ? m_unknowns : m_inOrderFrom);
     }
 
+    // Digits tried so far over every run of this object: the search's effort, the same on
+    // every machine.
+    std::uint64_t nodes() const { return m_nodes; }
+
 private:
     bool descend(std::size_t step);
     std::uint64_t openDigits(std::size_t unknown) const;

@@ -386,6 +386,7 @@ CountResult countSolutions(const Puzzle& puzzle, std::int64_t limit, const Searc
     } else {
         result.cancelled = !result.limitReached;
     }
+    result.nodesVisited = static_cast<std::int64_t>(search.nodes());
     return result;
 }
 
