@@ -28,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace veltrum::maker {
@@ -40,10 +41,17 @@ struct MakerOptions {
     std::optional<Computation> given;
     std::uint64_t seed = 1;
     std::int64_t puzzles = 1; // how many to make; 0: until cancelled or out of tries
+    // This run is shard shardIndex of shardCount (1-based): it makes the puzzles of the tries
+    // that fall to it, each try drawing from a generator of its own, so the shards together
+    // make the puzzles of the whole run (with puzzles 0; a limit applies to each shard).
+    int shardIndex = 1;
+    int shardCount = 1;
     // The themes.
     std::optional<int> onlyDigit; // every shown digit is this one
-    std::vector<bool> keep;       // cells that stay shown, in the sheet's reading order
-    std::optional<int> maxGiven;  // a puzzle shows at most this many digits
+    // Places that stay shown, as (line, column) of the printed sheet (Sheet::lineOf and
+    // columnOf); a computation whose sheet has no digit at one of them is passed over.
+    std::vector<std::pair<int, int>> keep;
+    std::optional<int> maxGiven; // a puzzle shows at most this many digits
     // Time spent improving each puzzle after its first minimal hiding.
     std::chrono::steady_clock::duration budget = std::chrono::seconds(1);
     std::int64_t maxCountsPerPuzzle = 0; // see HidingOptions::maxCounts

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace veltrum::maker {
 namespace {
 
@@ -111,15 +113,38 @@ TEST(MakePuzzles, ThemesBindEveryPuzzle) {
         EXPECT_EQ(count(puzzle.lines), 1);
     }
 
-    // A pattern: the multiplicand's three digits stay; 123 × 45 has 15 cells.
+    // A pattern: the multiplicand's three digits (line 0, columns 1 to 3 of 123 × 45) stay.
     MakerOptions pattern = options;
     pattern.given = readComputation("123*45").computation;
-    pattern.keep = std::vector<bool>(15, false);
-    pattern.keep[0] = pattern.keep[1] = pattern.keep[2] = true;
+    pattern.keep = {{0, 1}, {0, 2}, {0, 3}};
     for (const MadePuzzle& puzzle : make(pattern)) {
         EXPECT_TRUE(puzzle.lines[0].ends_with("\x82\x50\x82\x51\x82\x52")) << "１２３ kept";
         EXPECT_EQ(count(puzzle.lines), 1);
     }
+}
+
+TEST(MakePuzzles, ShardsTogetherMakeTheWholeRun) {
+    MakerOptions options;
+    options.kind = Kind::Multiplication;
+    options.sizes.multiplicandDigits = 2;
+    options.sizes.multiplierDigits = 2;
+    options.puzzles = 0;
+    options.maxComputations = 12;
+    std::multiset<std::vector<std::string>> whole;
+    for (const MadePuzzle& puzzle : make(options)) {
+        whole.insert(puzzle.lines);
+    }
+    std::multiset<std::vector<std::string>> parts;
+    for (int shard = 1; shard <= 3; ++shard) {
+        MakerOptions part = options;
+        part.shardIndex = shard;
+        part.shardCount = 3;
+        for (const MadePuzzle& puzzle : make(part)) {
+            parts.insert(puzzle.lines);
+        }
+    }
+    EXPECT_EQ(whole.size(), 12u);
+    EXPECT_EQ(parts, whole);
 }
 
 TEST(MakePuzzles, NamesSizesItCannotMake) {
