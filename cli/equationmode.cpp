@@ -4,6 +4,7 @@
 #include "equationinput.h"
 #include "equationoptions.h"
 #include "erroroutput.h"
+#include "jsontext.h"
 #include "streamedoutput.h"
 
 #include "codec/cp932utf8.h"
@@ -17,23 +18,6 @@
 
 namespace veltrum::cli {
 namespace {
-
-std::string jsonString(std::string_view utf8) {
-    std::string quoted = "\"";
-    for (const char c : utf8) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + '"';
-}
 
 // Streams the solutions: a line each, then the status line; or a JSON object each. False when
 // standard output failed, with its errno in writeError.

@@ -1,6 +1,6 @@
 // veltrum-cli: solves the addition cryptarithm of a problem file and prints the result report;
 // with -e or --equations, an equation puzzle; with generate, makes addition puzzles; with
-// explain, solves the addition puzzle step by step.
+// explain, solves the addition puzzle step by step; with make, hidden-digit puzzles.
 #include "additionmode.h"
 #include "arguments.h"
 #include "equationmode.h"
@@ -8,6 +8,7 @@
 #include "erroroutput.h"
 #include "explainmode.h"
 #include "generatemode.h"
+#include "makemode.h"
 #include "toolmessages.h"
 
 #include "files/interruptcleanup.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
         }
         if (!arguments.empty() && arguments.front() == "explain") {
             return veltrum::cli::runExplain(std::span(arguments).subspan(1));
+        }
+        if (!arguments.empty() && arguments.front() == "make") {
+            return veltrum::cli::runMake(std::span(arguments).subspan(1));
         }
         if (veltrum::cli::asksForEquations(arguments)) {
             return veltrum::cli::runEquations(arguments);
