@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace veltrum::sheets {
@@ -196,6 +197,34 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
+// Creates `path` new and writes `bytes` to it; 0, or the errno (the file is removed again).
+int writeNewFile(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return errno;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(path.c_str());
+            return error;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        return error;
+    }
+    return 0;
+}
+
 std::string failedToWrite(const std::string& path, int error) {
     return path + " を書けません (" + std::strerror(error) + ")";
 }
@@ -237,6 +266,7 @@ SheetWriteResult writeSvg(const std::string& folder, const std::vector<SheetPuzz
                           const SheetOptions& options) {
     SheetWriteResult result;
     const PageDrawer drawer(puzzles, options);
+    std::vector<std::pair<std::string, std::string>> pages; // path, SVG
     for (bool answers : {false, true}) {
         for (int page = 0; page < drawer.pagesPerPart(); ++page) {
             std::string bytes;
@@ -250,36 +280,26 @@ SheetWriteResult writeSvg(const std::string& folder, const std::vector<SheetPuzz
             char name[32];
             std::snprintf(name, sizeof name, "/%s-%02d.svg", answers ? "answers" : "puzzles",
                           page + 1);
-            const std::string path = folder + name;
-            // A new file, never one that is there already nor through a link.
-            const int fd =
-                ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-            if (fd < 0) {
-                result.error = failedToWrite(path, errno);
-                return result;
-            }
-            std::size_t done = 0;
-            while (done < bytes.size()) {
-                const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-                if (n < 0 && errno == EINTR) {
-                    continue;
-                }
-                if (n <= 0) {
-                    const int error = errno;
-                    ::close(fd);
-                    ::unlink(path.c_str());
-                    result.error = failedToWrite(path, error);
-                    return result;
-                }
-                done += static_cast<std::size_t>(n);
-            }
-            if (::close(fd) != 0) {
-                result.error = failedToWrite(path, errno);
-                ::unlink(path.c_str());
-                return result;
-            }
-            result.written.push_back(path);
+            pages.emplace_back(folder + name, std::move(bytes));
         }
+    }
+    // Every name is checked before the first page is written, so that a refusal leaves the
+    // folder as it was.
+    for (const auto& [path, bytes] : pages) {
+        struct stat status;
+        if (::lstat(path.c_str(), &status) == 0) {
+            result.error = failedToWrite(path, EEXIST);
+            return result;
+        }
+    }
+    for (const auto& [path, bytes] : pages) {
+        // A new file, never one that is there already nor through a link.
+        const int error = writeNewFile(path, bytes);
+        if (error != 0) {
+            result.error = failedToWrite(path, error);
+            return result;
+        }
+        result.written.push_back(path);
     }
     return result;
 }
