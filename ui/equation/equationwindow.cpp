@@ -218,6 +218,11 @@ void EquationWindow::createControls() {
             &EquationWindow::showSelectedLayout);
 }
 
+void EquationWindow::setPuzzleText(const QString& text) {
+    cancelWork();
+    m_memo->setPlainText(text);
+}
+
 void EquationWindow::solve() {
     // The running search, if any, is superseded: stopped and waited for, never shown.
     m_run.reset();

@@ -50,6 +50,8 @@ public:
     bool isSaving() const { return m_save != nullptr; }
 
     void solve();
+    // Replaces the puzzle with `text` (one line a row), as if typed; a running search stops.
+    void setPuzzleText(const QString& text);
     // Stops the running search or save.
     void cancelWork();
     void saveSolutions();

@@ -1,5 +1,6 @@
 #include "generatorwindow.h"
 
+#include "makerpage.h"
 #include "puzzletablemodel.h"
 #include "ui/shared/fonts.h"
 #include "ui/shared/screenplacement.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -151,11 +153,20 @@ GeneratorWindow::GeneratorWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     buttons->addWidget(m_start);
     buttons->addWidget(m_stop);
     buttons->addWidget(m_progress, 1);
-    auto* layout = new QVBoxLayout(this);
+    // Two pages: 覆面算 from a word list, and 虫食い算 from true computations.
+    auto* wordPage = new QWidget(this);
+    auto* layout = new QVBoxLayout(wordPage);
     layout->addWidget(m_parameters);
     layout->addLayout(buttons);
     layout->addWidget(m_status);
     layout->addWidget(m_table, 1);
+    m_makerPage = new MakerPage(this);
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("GeneratorPages"));
+    pages->addTab(wordPage, QStringLiteral("覆面算"));
+    pages->addTab(m_makerPage, QStringLiteral("虫食い算"));
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(pages);
     resize(640, 560);
     keepOnScreen(*this);
 
@@ -170,6 +181,7 @@ GeneratorWindow::GeneratorWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     connect(m_start, &QPushButton::clicked, this, &GeneratorWindow::start);
     connect(m_stop, &QPushButton::clicked, this, &GeneratorWindow::stop);
     connect(m_table, &QTableView::doubleClicked, this, &GeneratorWindow::rowDoubleClicked);
+    connect(m_makerPage, &MakerPage::layoutChosen, this, &GeneratorWindow::layoutChosen);
     listChosen(0);
 }
 
@@ -181,6 +193,7 @@ bool GeneratorWindow::isRunning() const {
 
 void GeneratorWindow::closeEvent(QCloseEvent* event) {
     stop();
+    m_makerPage->stop();
     event->accept();
 }
 

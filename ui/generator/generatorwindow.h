@@ -1,4 +1,5 @@
-// The 作問 window: finds addition puzzles with exactly one solution from a word list.
+// The 作問 window: finds addition puzzles with exactly one solution from a word list, and on
+// its second page makes hidden-digit puzzles (makerpage.h).
 //
 // The user chooses a list (the English or Japanese dictionaries, or a file of words), sets the
 // number of addends, the word lengths, the kinds of character, how many puzzles to find and
@@ -26,6 +27,7 @@ class QTableView;
 
 namespace veltrum {
 
+class MakerPage;
 class PuzzleTableModel;
 
 class GeneratorWindow : public QWidget {
@@ -39,8 +41,13 @@ public:
 
     bool isRunning() const;
 
+    // The 虫食い算 page.
+    MakerPage* makerPage() const { return m_makerPage; }
+
 signals:
     void puzzleChosen(const veltrum::GeneratedPuzzle& puzzle);
+    // A hidden-digit puzzle's rows, one a line, for the equation window.
+    void layoutChosen(const QString& layout);
 
 protected:
     // Closing the window stops its run.
@@ -82,6 +89,7 @@ private:
     PuzzleTableModel* m_model = nullptr;
     QSortFilterProxyModel* m_sorted = nullptr;
     GeneratorRun* m_run = nullptr; // a child; the one running, if any
+    MakerPage* m_makerPage = nullptr;
     qint64 m_usableWords = -1;
     QString m_wordListRoot;
 };

@@ -300,6 +300,11 @@ void TForm1::showGeneratorWindow() {
         m_generatorWindow = new GeneratorWindow(this);
         connect(m_generatorWindow, &GeneratorWindow::puzzleChosen, this,
                 &TForm1::takeGeneratedPuzzle);
+        connect(m_generatorWindow, &GeneratorWindow::layoutChosen, this,
+                [this](const QString& layout) {
+                    EquationWindow1Click();
+                    m_equationWindow->setPuzzleText(layout);
+                });
     }
     m_generatorWindow->show();
     m_generatorWindow->raise();
