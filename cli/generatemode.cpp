@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "erroroutput.h"
 #include "generateoptions.h"
+#include "problemfolder.h"
 #include "streamedoutput.h"
 
 #include "codec/cp932utf8.h"
@@ -92,34 +93,6 @@ std::optional<WordList> loadWords(const GenerateOptions& options, const ErrorOut
     return list;
 }
 
-std::string problemFileName(const GenerateOptions& options, std::int64_t number) {
-    char name[64];
-    if (options.generator.shardCount > 1) {
-        std::snprintf(name, sizeof name, "%d-%06lld.txt", options.generator.shardIndex,
-                      static_cast<long long>(number));
-    } else {
-        std::snprintf(name, sizeof name, "%06lld.txt", static_cast<long long>(number));
-    }
-    return name;
-}
-
-// Writes a puzzle's problem file, new, into the folder.
-bool writeProblemFile(NewFileFolder& folder, const std::string& folderPath, const std::string& name,
-                      const std::string& text, Encoding encoding, const ErrorOutput& errors) {
-    if (folder.create(name, encoding == Encoding::Utf8 ? decodeCp932(text) : text)) {
-        return true;
-    }
-    const std::string path = folderPath + "/" + name;
-    if (folder.error() == EEXIST) {
-        errors.say({}, path + ": the name is taken already; a problem file never replaces "
-                              "anything (choose an empty folder)");
-    } else {
-        errors.say({}, path + ": cannot write the problem file (" + std::strerror(folder.error()) +
-                           ")");
-    }
-    return false;
-}
-
 } // namespace
 
 int runGenerate(std::span<const std::string_view> arguments) {
@@ -137,9 +110,7 @@ int runGenerate(std::span<const std::string_view> arguments) {
         return exitFailure;
     }
     NewFileFolder folder;
-    if (options->problemFolder && !folder.open(*options->problemFolder)) {
-        errors.say({}, *options->problemFolder + ": cannot open the folder for problem files (" +
-                           std::strerror(folder.error()) + ")");
+    if (options->problemFolder && !openProblemFolder(folder, *options->problemFolder, errors)) {
         return exitFailure;
     }
 
@@ -149,8 +120,10 @@ int runGenerate(std::span<const std::string_view> arguments) {
     generatePuzzles(words->words, options->generator, [&](const GeneratedPuzzle& puzzle) {
         ++number;
         if (options->problemFolder &&
-            !writeProblemFile(folder, *options->problemFolder, problemFileName(*options, number),
-                              problemFileOf(puzzle), options->encoding, errors)) {
+            !writeNewProblemFile(folder, *options->problemFolder,
+                                 numberedFileName(options->generator.shardIndex,
+                                                  options->generator.shardCount, number),
+                                 problemFileOf(puzzle), options->encoding, errors)) {
             failed = true;
             return false;
         }

@@ -4,6 +4,7 @@
 #include "erroroutput.h"
 #include "jsontext.h"
 #include "makeoptions.h"
+#include "problemfolder.h"
 #include "streamedoutput.h"
 #include "terminalcharset.h"
 
@@ -15,12 +16,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace veltrum::cli {
 namespace {
@@ -146,47 +143,6 @@ std::string layoutText(const maker::MadePuzzle& puzzle, std::string_view lineEnd
     return text;
 }
 
-// Writes a new file NAME in the open folder: never one that is there already, never through
-// a symbolic link. Gives 0 or the errno.
-int writeNewFile(int folder, const std::string& name, std::string_view bytes) {
-    const int fd =
-        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return errno;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlinkat(folder, name.c_str(), 0);
-            return error;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlinkat(folder, name.c_str(), 0);
-        return error;
-    }
-    return 0;
-}
-
-std::string problemFileName(const maker::MakerOptions& options, std::int64_t number) {
-    char name[64];
-    if (options.shardCount > 1) {
-        std::snprintf(name, sizeof name, "%d-%06lld.txt", options.shardIndex,
-                      static_cast<long long>(number));
-    } else {
-        std::snprintf(name, sizeof name, "%06lld.txt", static_cast<long long>(number));
-    }
-    return name;
-}
-
 } // namespace
 
 int runMake(std::span<const std::string_view> arguments) {
@@ -224,14 +180,10 @@ int runMake(std::span<const std::string_view> arguments) {
         }
         request.keep = keptPlaces(*pattern);
     }
-    int folder = -1;
-    if (!options->problemFolder.empty()) {
-        folder = ::open(options->problemFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0) {
-            const int error = errno;
-            errors.sayUtf8(options->problemFolder, "問題ファイルのフォルダを開けません", error);
-            return exitFailure;
-        }
+    NewFileFolder folder;
+    if (!options->problemFolder.empty() &&
+        !openProblemFolder(folder, options->problemFolder, errors)) {
+        return exitFailure;
     }
 
     StreamedOutput output(options->encoding == Encoding::Utf8 && !options->json);
@@ -240,19 +192,13 @@ int runMake(std::span<const std::string_view> arguments) {
     bool failed = false;
     const maker::MakerResult result =
         maker::makePuzzles(request, [&](const maker::MadePuzzle& puzzle) {
-            if (folder >= 0) {
-                const std::string name = problemFileName(request, puzzle.number);
-                const std::string text = layoutText(puzzle, lineEnd);
-                const int error = writeNewFile(
-                    folder, name, options->encoding == Encoding::Utf8 ? decodeCp932(text) : text);
-                if (error != 0) {
-                    errors.sayUtf8(options->problemFolder + "/" + name,
-                                   error == EEXIST ? "同じ名前のファイルがあるため書きません"
-                                                   : "問題ファイルを書けません",
-                                   error == EEXIST ? 0 : error);
-                    failed = true;
-                    return false;
-                }
+            if (!options->problemFolder.empty() &&
+                !writeNewProblemFile(
+                    folder, options->problemFolder,
+                    numberedFileName(request.shardIndex, request.shardCount, puzzle.number),
+                    layoutText(puzzle, lineEnd), options->encoding, errors)) {
+                failed = true;
+                return false;
             }
             if (!options->pdfFile.empty() || !options->svgFolder.empty()) {
                 printed.push_back(
@@ -268,9 +214,6 @@ int runMake(std::span<const std::string_view> arguments) {
             }
             return true;
         });
-    if (folder >= 0) {
-        ::close(folder);
-    }
     if (!output.finish() && !failed) {
         errors.say({}, "cannot write to standard output");
         failed = true;

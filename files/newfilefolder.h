@@ -26,6 +26,9 @@ public:
     // files, the file is created under its name and removed again on a failure.
     bool create(const std::string& name, std::string_view bytes);
 
+    // The open folder, for looking names up in it; -1 before a successful open.
+    int descriptor() const { return m_folder; }
+
     // errno of the last failure, or 0.
     int error() const { return m_error; }
 

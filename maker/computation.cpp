@@ -188,8 +188,7 @@ std::optional<std::vector<Token>> tokens(std::string_view text, std::string& err
         } else if (c == '+' || rest.starts_with(text::plusWide)) {
             out.push_back({Token::Plus});
             i += c == '+' ? 1 : 2;
-        } else if (c == '-' || rest.starts_with(text::minusWide) ||
-                   rest.starts_with(text::minusSign)) {
+        } else if (c == '-' || rest.starts_with(text::minusWide)) { // － and −: one code
             out.push_back({Token::Minus});
             i += c == '-' ? 1 : 2;
         } else if (c == '*' || c == 'x' || rest.starts_with(text::timesSign) ||

@@ -13,8 +13,9 @@ packages=(
     build-essential cmake pkg-config git
     libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libgecode-dev
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
+    libcairo2-dev libpango1.0-dev poppler-utils
     fonts-ipafont-gothic fontconfig
-    xvfb xauth x11-utils xdotool xclip imagemagick
+    xvfb xauth x11-utils xdotool xclip imagemagick openbox
     clang-14 libclang-rt-14-dev clang-format
     python3 time bc hyperfine
     wamerican skkdic parallel

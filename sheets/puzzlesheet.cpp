@@ -1,6 +1,7 @@
 #include "puzzlesheet.h"
 
 #include "codec/cp932utf8.h"
+#include "files/newfilefolder.h"
 #include "files/safewrite.h"
 #include "text/cp932chars.h"
 
@@ -197,34 +198,6 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-// Creates `path` new and writes `bytes` to it; 0, or the errno (the file is removed again).
-int writeNewFile(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return errno;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(path.c_str());
-            return error;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(path.c_str());
-        return error;
-    }
-    return 0;
-}
-
 std::string failedToWrite(const std::string& path, int error) {
     return path + " を書けません (" + std::strerror(error) + ")";
 }
@@ -278,28 +251,31 @@ SheetWriteResult writeSvg(const std::string& folder, const std::vector<SheetPuzz
             cairo_surface_finish(surface);
             cairo_surface_destroy(surface);
             char name[32];
-            std::snprintf(name, sizeof name, "/%s-%02d.svg", answers ? "answers" : "puzzles",
+            std::snprintf(name, sizeof name, "%s-%02d.svg", answers ? "answers" : "puzzles",
                           page + 1);
-            pages.emplace_back(folder + name, std::move(bytes));
+            pages.emplace_back(name, std::move(bytes));
         }
+    }
+    NewFileFolder files;
+    if (!files.open(folder)) {
+        result.error = failedToWrite(folder, files.error());
+        return result;
     }
     // Every name is checked before the first page is written, so that a refusal leaves the
-    // folder as it was.
-    for (const auto& [path, bytes] : pages) {
+    // folder as it was; each page is then created new, never over a file nor through a link.
+    for (const auto& [name, bytes] : pages) {
         struct stat status;
-        if (::lstat(path.c_str(), &status) == 0) {
-            result.error = failedToWrite(path, EEXIST);
+        if (::fstatat(files.descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+            result.error = failedToWrite(folder + "/" + name, EEXIST);
             return result;
         }
     }
-    for (const auto& [path, bytes] : pages) {
-        // A new file, never one that is there already nor through a link.
-        const int error = writeNewFile(path, bytes);
-        if (error != 0) {
-            result.error = failedToWrite(path, error);
+    for (const auto& [name, bytes] : pages) {
+        if (!files.create(name, bytes)) {
+            result.error = failedToWrite(folder + "/" + name, files.error());
             return result;
         }
-        result.written.push_back(path);
+        result.written.push_back(folder + "/" + name);
     }
     return result;
 }

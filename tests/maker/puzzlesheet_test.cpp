@@ -61,7 +61,7 @@ TEST(PuzzleSheet, PdfIntoAMissingFolderFailsAndSaysWhere) {
 
 TEST(PuzzleSheet, SvgPagesAreNewFilesAndNeverReplaceOne) {
     TempFolder folder;
-    const SheetWriteResult result = writeSvg(folder.path(""), puzzles(7));
+    const SheetWriteResult result = writeSvg(folder.path("."), puzzles(7));
     ASSERT_TRUE(result.ok()) << result.error;
     ASSERT_EQ(result.written.size(), 4u);
     EXPECT_TRUE(readBytes(folder.path("puzzles-01.svg")).find("<svg") != std::string::npos);
@@ -70,7 +70,7 @@ TEST(PuzzleSheet, SvgPagesAreNewFilesAndNeverReplaceOne) {
     TempFolder second;
     writeBytes(second.path("answers-01.svg"), "KEEP ME");
     std::filesystem::create_symlink(second.path("elsewhere.svg"), second.path("puzzles-02.svg"));
-    const SheetWriteResult refused = writeSvg(second.path(""), puzzles(7));
+    const SheetWriteResult refused = writeSvg(second.path("."), puzzles(7));
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(readBytes(second.path("answers-01.svg")), "KEEP ME");
     EXPECT_FALSE(std::filesystem::exists(second.path("elsewhere.svg")));
