@@ -11,7 +11,7 @@
 #include "codec/cp932utf8.h"
 #include "files/safewrite.h"
 #include "maker/maker.h"
-#include "sheets/puzzlesheet.h"
+#include "sheets/sheetplugin.h"
 #include "text/cp932chars.h"
 
 #include <cerrno>
@@ -222,9 +222,18 @@ int runMake(std::span<const std::string_view> arguments) {
         errors.sayCp932({}, result.error);
         return exitFailure;
     }
+    const sheets::SheetRenderer* renderer = nullptr;
+    if (!failed && (!options->pdfFile.empty() || !options->svgFolder.empty())) {
+        std::string why;
+        renderer = sheets::loadRenderer(why);
+        if (!renderer) {
+            errors.sayUtf8({}, why);
+            failed = true;
+        }
+    }
     if (!failed && !options->pdfFile.empty()) {
         const sheets::SheetWriteResult done =
-            sheets::writePdf(options->pdfFile, printed, {"虫食い算"});
+            sheets::writePdf(options->pdfFile, printed, {"虫食い算"}, *renderer);
         if (!done.ok()) {
             errors.sayUtf8({}, done.error);
             failed = true;
@@ -232,7 +241,7 @@ int runMake(std::span<const std::string_view> arguments) {
     }
     if (!failed && !options->svgFolder.empty()) {
         const sheets::SheetWriteResult done =
-            sheets::writeSvg(options->svgFolder, printed, {"虫食い算"});
+            sheets::writeSvg(options->svgFolder, printed, {"虫食い算"}, *renderer);
         if (!done.ok()) {
             errors.sayUtf8({}, done.error);
             failed = true;

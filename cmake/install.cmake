@@ -15,6 +15,8 @@ set(VELTRUM_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web/web/site" CACHE PATH
 install(DIRECTORY ${VELTRUM_WEB_SITE}/ DESTINATION ${VELTRUM_WEB_DIR} OPTIONAL)
 
 install(TARGETS veltrum-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The drawing of printed sheets, which veltrum-cli loads from ../lib/veltrum beside itself.
+install(TARGETS veltrum-sheets LIBRARY DESTINATION lib/veltrum)
 
 if(VELTRUM_BUILD_UI)
     install(TARGETS veltrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -169,9 +169,9 @@ StreamResult forEachSolutionBatch(const Puzzle& puzzle, const BatchCallback& onB
                                   const SearchOptions& options = {});
 
 struct CountResult {
-    std::int64_t count = 0;    // solutions found; never more than the limit
-    bool limitReached = false; // the search stopped at the limit: there may be more
-    bool cancelled = false;    // count is then what was found before the cancel
+    std::int64_t count = 0;        // solutions found; never more than the limit
+    bool limitReached = false;     // the search stopped at the limit: there may be more
+    bool cancelled = false;        // count is then what was found before the cancel
     std::int64_t nodesVisited = 0; // search effort (digits tried); the same on every run
 };
 

@@ -1,7 +1,8 @@
 #include "makerpage.h"
 
 #include "madepuzzlemodel.h"
-#include "sheets/puzzlesheet.h"
+#include "sheets/linkedrenderer.h"
+#include "sheets/sheetfiles.h"
 #include "ui/shared/fonts.h"
 #include "ui/shared/textconversion.h"
 
@@ -323,8 +324,8 @@ QString MakerPage::printTo(const QString& path) const {
         printed.push_back(
             {static_cast<std::int64_t>(row + 1), p.difficulty, p.given, p.lines, p.answer});
     }
-    const sheets::SheetWriteResult done =
-        sheets::writePdf(QFile::encodeName(path).toStdString(), printed, {"虫食い算"});
+    const sheets::SheetWriteResult done = sheets::writePdf(
+        QFile::encodeName(path).toStdString(), printed, {"虫食い算"}, sheets::linkedRenderer());
     return done.ok() ? QString() : QString::fromStdString(done.error);
 }
 

@@ -1,5 +1,6 @@
 // The printed sheets: a PDF of puzzle and answer pages, SVG pages created new.
-#include "sheets/puzzlesheet.h"
+#include "sheets/linkedrenderer.h"
+#include "sheets/sheetfiles.h"
 #include "tests/support/sjis.h"
 #include "tests/support/tempfolder.h"
 
@@ -43,7 +44,7 @@ TEST(PuzzleSheet, PdfHasThePuzzlePagesThenAsManyAnswerPages) {
     TempFolder folder;
     for (const auto& [count, pages] : {std::pair{1, 2}, {6, 2}, {7, 4}}) {
         const std::string path = folder.path("book-" + std::to_string(count) + ".pdf");
-        const SheetWriteResult result = writePdf(path, puzzles(count));
+        const SheetWriteResult result = writePdf(path, puzzles(count), {}, linkedRenderer());
         ASSERT_TRUE(result.ok()) << result.error;
         const std::string pdf = readBytes(path);
         EXPECT_TRUE(pdf.starts_with("%PDF-"));
@@ -54,14 +55,14 @@ TEST(PuzzleSheet, PdfHasThePuzzlePagesThenAsManyAnswerPages) {
 TEST(PuzzleSheet, PdfIntoAMissingFolderFailsAndSaysWhere) {
     TempFolder folder;
     const std::string path = folder.path("missing/book.pdf");
-    const SheetWriteResult result = writePdf(path, puzzles(1));
+    const SheetWriteResult result = writePdf(path, puzzles(1), {}, linkedRenderer());
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
 }
 
 TEST(PuzzleSheet, SvgPagesAreNewFilesAndNeverReplaceOne) {
     TempFolder folder;
-    const SheetWriteResult result = writeSvg(folder.path("."), puzzles(7));
+    const SheetWriteResult result = writeSvg(folder.path("."), puzzles(7), {}, linkedRenderer());
     ASSERT_TRUE(result.ok()) << result.error;
     ASSERT_EQ(result.written.size(), 4u);
     EXPECT_TRUE(readBytes(folder.path("puzzles-01.svg")).find("<svg") != std::string::npos);
@@ -70,7 +71,7 @@ TEST(PuzzleSheet, SvgPagesAreNewFilesAndNeverReplaceOne) {
     TempFolder second;
     writeBytes(second.path("answers-01.svg"), "KEEP ME");
     std::filesystem::create_symlink(second.path("elsewhere.svg"), second.path("puzzles-02.svg"));
-    const SheetWriteResult refused = writeSvg(second.path("."), puzzles(7));
+    const SheetWriteResult refused = writeSvg(second.path("."), puzzles(7), {}, linkedRenderer());
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(readBytes(second.path("answers-01.svg")), "KEEP ME");
     EXPECT_FALSE(std::filesystem::exists(second.path("elsewhere.svg")));

@@ -1,9 +1,4 @@
-#include "puzzlesheet.h"
-
-#include "codec/cp932utf8.h"
-#include "files/newfilefolder.h"
-#include "files/safewrite.h"
-#include "text/cp932chars.h"
+#include "sheetrenderer.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -11,12 +6,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace veltrum::sheets {
 
@@ -39,20 +29,23 @@ struct Glyph {
     enum Kind { Blank, Box, Rule, Other } kind = Other;
 };
 
+// UTF-8 code points one by one, each with its width: ASCII and the half-width katakana take
+// one half cell, every other character two.
 std::vector<Glyph> glyphsOf(std::string_view line) {
     std::vector<Glyph> glyphs;
     int place = 0;
     for (std::size_t i = 0; i < line.size();) {
-        const bool wide = isLeadByte(static_cast<unsigned char>(line[i])) && i + 1 < line.size();
-        const std::string_view bytes = line.substr(i, wide ? 2 : 1);
-        Glyph glyph{decodeCp932(bytes), place, wide ? 2 : 1};
-        if (bytes == "\x81\x40" || bytes == " ") {
+        const auto lead = static_cast<unsigned char>(line[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        const std::string_view bytes = line.substr(i, length);
+        const bool halfKana = bytes >= "\xef\xbd\xa1" && bytes <= "\xef\xbe\x9f"; // U+FF61..FF9F
+        Glyph glyph{std::string(bytes), place, lead < 0x80 || halfKana ? 1 : 2};
+        if (bytes == "　" || bytes == " ") {
             glyph.kind = Glyph::Blank;
-        } else if (bytes == "\x81\xa0" || bytes == "?" || bytes == "\x81\x48") { // □ ? ？
+        } else if (bytes == "□" || bytes == "?" || bytes == "？") { // □ ? ？
             glyph.kind = Glyph::Box;
-        } else if (bytes == "\x84\x9f" || bytes == "\x81\x5c" || bytes == "\x81\x7c" ||
-                   bytes == "-") { // ─ ― － -
-            glyph.kind = Glyph::Rule;
+        } else if (bytes == "─" || bytes == "―" || bytes == "－" || bytes == "-") {
+            glyph.kind = Glyph::Rule; // ─ ― － -
         }
         place += glyph.width;
         glyphs.push_back(std::move(glyph));
@@ -148,10 +141,7 @@ public:
     PageDrawer(const std::vector<SheetPuzzle>& puzzles, const SheetOptions& options)
         : m_puzzles(puzzles), m_options(options) {}
 
-    int pagesPerPart() const {
-        const int perPage = std::max(1, m_options.columns) * std::max(1, m_options.rows);
-        return std::max(1, (static_cast<int>(m_puzzles.size()) + perPage - 1) / perPage);
-    }
+    int pagesPerPart() const { return puzzlePages(m_puzzles.size(), m_options); }
 
     void drawPage(cairo_t* cr, int page, bool answers) const {
         const int columns = std::max(1, m_options.columns);
@@ -198,86 +188,56 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-std::string failedToWrite(const std::string& path, int error) {
-    return path + " を書けません (" + std::strerror(error) + ")";
+// Draws `pages` pages on surfaces made by `make`, one surface for all or one a page.
+template <typename Make>
+RenderedSheets render(const std::vector<SheetPuzzle>& puzzles, const SheetOptions& options,
+                      bool surfaceAPage, Make make) {
+    RenderedSheets rendered;
+    const PageDrawer drawer(puzzles, options);
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    const auto finish = [&] {
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        const cairo_status_t status = cairo_surface_status(surface);
+        cairo_surface_destroy(surface);
+        if (status != CAIRO_STATUS_SUCCESS && rendered.error.empty()) {
+            rendered.error = cairo_status_to_string(status);
+        }
+    };
+    for (bool answers : {false, true}) {
+        for (int page = 0; page < drawer.pagesPerPart(); ++page) {
+            if (!surface) {
+                rendered.pages.emplace_back();
+                surface = make(&rendered.pages.back());
+                cr = cairo_create(surface);
+            }
+            drawer.drawPage(cr, page, answers);
+            cairo_show_page(cr);
+            if (surfaceAPage) {
+                finish();
+                surface = nullptr;
+            }
+        }
+    }
+    if (surface) {
+        finish();
+    }
+    return rendered;
 }
 
 } // namespace
 
-SheetWriteResult writePdf(const std::string& path, const std::vector<SheetPuzzle>& puzzles,
-                          const SheetOptions& options) {
-    SheetWriteResult result;
-    std::string bytes;
-    const PageDrawer drawer(puzzles, options);
-    cairo_surface_t* surface =
-        cairo_pdf_surface_create_for_stream(appendBytes, &bytes, pageWidth, pageHeight);
-    cairo_t* cr = cairo_create(surface);
-    for (bool answers : {false, true}) {
-        for (int page = 0; page < drawer.pagesPerPart(); ++page) {
-            drawer.drawPage(cr, page, answers);
-            cairo_show_page(cr);
-        }
-    }
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        result.error = cairo_status_to_string(status);
-        return result;
-    }
-    SafeWriter file;
-    if (!file.open(path, WriteMode::Overwrite) || !file.write(bytes) || !file.commit()) {
-        result.error = failedToWrite(path, file.error());
-        return result;
-    }
-    result.written.push_back(path);
-    return result;
+RenderedSheets renderPdf(const std::vector<SheetPuzzle>& puzzles, const SheetOptions& options) {
+    return render(puzzles, options, false, [](std::string* bytes) {
+        return cairo_pdf_surface_create_for_stream(appendBytes, bytes, pageWidth, pageHeight);
+    });
 }
 
-SheetWriteResult writeSvg(const std::string& folder, const std::vector<SheetPuzzle>& puzzles,
-                          const SheetOptions& options) {
-    SheetWriteResult result;
-    const PageDrawer drawer(puzzles, options);
-    std::vector<std::pair<std::string, std::string>> pages; // path, SVG
-    for (bool answers : {false, true}) {
-        for (int page = 0; page < drawer.pagesPerPart(); ++page) {
-            std::string bytes;
-            cairo_surface_t* surface =
-                cairo_svg_surface_create_for_stream(appendBytes, &bytes, pageWidth, pageHeight);
-            cairo_t* cr = cairo_create(surface);
-            drawer.drawPage(cr, page, answers);
-            cairo_destroy(cr);
-            cairo_surface_finish(surface);
-            cairo_surface_destroy(surface);
-            char name[32];
-            std::snprintf(name, sizeof name, "%s-%02d.svg", answers ? "answers" : "puzzles",
-                          page + 1);
-            pages.emplace_back(name, std::move(bytes));
-        }
-    }
-    NewFileFolder files;
-    if (!files.open(folder)) {
-        result.error = failedToWrite(folder, files.error());
-        return result;
-    }
-    // Every name is checked before the first page is written, so that a refusal leaves the
-    // folder as it was; each page is then created new, never over a file nor through a link.
-    for (const auto& [name, bytes] : pages) {
-        struct stat status;
-        if (::fstatat(files.descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-            result.error = failedToWrite(folder + "/" + name, EEXIST);
-            return result;
-        }
-    }
-    for (const auto& [name, bytes] : pages) {
-        if (!files.create(name, bytes)) {
-            result.error = failedToWrite(folder + "/" + name, files.error());
-            return result;
-        }
-        result.written.push_back(folder + "/" + name);
-    }
-    return result;
+RenderedSheets renderSvg(const std::vector<SheetPuzzle>& puzzles, const SheetOptions& options) {
+    return render(puzzles, options, true, [](std::string* bytes) {
+        return cairo_svg_surface_create_for_stream(appendBytes, bytes, pageWidth, pageHeight);
+    });
 }
 
 } // namespace veltrum::sheets
