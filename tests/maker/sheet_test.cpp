@@ -100,7 +100,8 @@ TEST(Sheet, NumbersCellsInReadingOrderAndHidesThemAsBoxes) {
 // Every sheet with every digit shown is a puzzle the equation engine reads, whose one
 // solution is the computation itself.
 TEST(Sheet, EverySheetReadsBackAsItsOwnComputation) {
-    for (const char* text : {"123 × 45", "7 × 8", "987 × 654"}) {
+    for (const char* text : {"123 × 45", "7 × 8", "987 × 654", "12128316 ÷ 124", "1000 ÷ 7",
+                             "99 ÷ 9", "123+456+789", "1+2", "500-123", "1000-1"}) {
         const Sheet sheet(read(text));
         std::vector<bool> shown = all(sheet, true);
         shown[0] = false; // one hidden digit, so that there is something to solve
