@@ -67,9 +67,8 @@ int main(int argc, char** argv) {
     for (const Measured& m : all) {
         times.push_back(m.milliseconds);
     }
-    const auto slowest = std::max_element(all.begin(), all.end(), [](auto& a, auto& b) {
-        return a.milliseconds < b.milliseconds;
-    });
+    const auto slowest = std::max_element(
+        all.begin(), all.end(), [](auto& a, auto& b) { return a.milliseconds < b.milliseconds; });
     std::printf("%zu puzzles explained: median %.3f ms, 99th percentile %.3f ms, slowest %.1f ms "
                 "(%s)\n\n",
                 all.size(), at(times, 0.5), at(times, 0.99), slowest->milliseconds,
