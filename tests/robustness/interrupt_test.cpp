@@ -56,14 +56,19 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     return entries;
 }
 
-// Whether one of the process's open regular files, other than `except`, has at least `bytes`.
+// Whether one of the process's open regular files in `folder`, other than `except`, has at
+// least `bytes`. Only the folder's: the libraries open large files of their own for a moment
+// (the locale archive, the converters' cache).
 bool hasGrownFile(pid_t process, const fs::path& except, off_t bytes) {
+    const std::string folder = except.parent_path().string() + "/";
     std::error_code error;
     for (const auto& item :
          fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
         struct stat status {};
-        if (stat(item.path().c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-            status.st_size >= bytes && fs::read_symlink(item.path(), error) != except) {
+        const std::string target = fs::read_symlink(item.path(), error).string();
+        if (target.starts_with(folder) && target != except &&
+            stat(item.path().c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_size >= bytes) {
             return true;
         }
     }
@@ -82,16 +87,29 @@ struct Scratch {
     fs::path path;
 };
 
-// Starts the tool with standard error into `errors` (when given), no core dump, and at most
-// `fileSize` bytes a file (when given).
+// Starts the tool with standard input and output on /dev/null, standard error into `errors`
+// (when given), no core dump, and at most `fileSize` bytes a file (when given).
 pid_t startTool(const std::vector<std::string>& arguments, const fs::path& errors = {},
                 rlim_t fileSize = RLIM_INFINITY) {
     const pid_t child = fork();
     if (child == 0) {
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
+        // Every signal as a shell started from a terminal leaves it: a test run in the
+        // background would otherwise hand on SIGINT and SIGQUIT ignored.
+        for (int number = 1; number < NSIG; ++number) {
+            signal(number, SIG_DFL);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         const rlimit files{fileSize, fileSize};
         setrlimit(RLIMIT_FSIZE, &files);
+        // Standard input and output are not the test's: a large file there would pass for a
+        // report that has grown.
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
         if (!errors.empty()) {
             const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, STDERR_FILENO);
@@ -191,7 +209,7 @@ TEST(FileSizeLimit, IsAWriteErrorThatLeavesEveryFile) {
         std::ifstream in(errors, std::ios::binary);
         const std::string said(std::istreambuf_iterator<char>(in), {});
         EXPECT_NE(said.find("(File too large)"), std::string::npos) << said;
-        EXPECT_EQ(snapshot(scratch.path), before);
+        EXPECT_TRUE(snapshot(scratch.path) == before) << "a file changed or was left behind";
         fs::remove(errors);
     }
 }
@@ -256,7 +274,8 @@ TEST_P(InterruptBesideAnotherRun, LeavesTheOtherRunsReport) {
         EXPECT_TRUE(after.starts_with(oldText));
         EXPECT_NE(said.find(report.string() + ": "), std::string::npos) << said;
     } else {
-        EXPECT_EQ(after, written);
+        EXPECT_TRUE(after == written)
+            << after.size() << " bytes where run B wrote " << written.size();
     }
 }
 
@@ -298,7 +317,9 @@ TEST(ReportBesideAnotherRun, NewFileReplacedMeanwhileIsAFailureThatLeavesTheOthe
     const std::string said(std::istreambuf_iterator<char>(aErrors), {});
     EXPECT_NE(said.find("ほかのプログラムに置き換えられました"), std::string::npos) << said;
     std::ifstream in(report, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), written);
+    const std::string after(std::istreambuf_iterator<char>(in), {});
+    // Compared as a flag: a failure must not print hundreds of megabytes.
+    EXPECT_TRUE(after == written) << after.size() << " bytes where run B wrote " << written.size();
     EXPECT_LT(written.size(), 4096u);
 }
 
