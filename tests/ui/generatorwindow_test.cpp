@@ -5,11 +5,15 @@
 #include "formdriver.h"
 #include "generator/puzzlegenerator.h"
 #include "ui/generator/generatorwindow.h"
+#include "ui/shared/japanesefiledialog.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +21,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -92,6 +97,7 @@ private slots:
     void findsThePuzzlesSortedAndDoubleClickFillsTheMemo();
     void missingListNamesItsPackage();
     void stopEndsALongRun();
+    void wordFileChosenInTheJapaneseDialog();
 
 private:
     QTemporaryDir m_folder;
@@ -211,6 +217,32 @@ void GeneratorWindowTest::stopEndsALongRun() {
     QVERIFY2(status(window).startsWith(QStringLiteral("停止しました")), qPrintable(status(window)));
     QVERIFY(start->isEnabled());
     QVERIFY(!stop->isEnabled());
+}
+
+// 参照… runs the same file dialog as the main window's, in the folder of the file named.
+void GeneratorWindowTest::wordFileChosenInTheJapaneseDialog() {
+    QTemporaryDir folder;
+    const QString words = writeWords(folder, QStringLiteral("単語.txt"), smallList);
+    FormDriver driver;
+    GeneratorWindow* window = openGenerator(driver);
+    chooseFile(window, folder.filePath(QStringLiteral("前の.txt")));
+    QString openedIn;
+    bool japaneseList = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            qWarning("no file dialog");
+            return;
+        }
+        openedIn = dialog->directory().absolutePath();
+        japaneseList = qobject_cast<veltrum::JapaneseFileDetails*>(dialog->proxyModel());
+        dialog->selectFile(words);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(child<QPushButton>(window, "ChooseWordFile"), Qt::LeftButton);
+    QCOMPARE(openedIn, QDir(folder.path()).absolutePath());
+    QVERIFY(japaneseList);
+    QCOMPARE(child<QLineEdit>(window, "WordFile")->text(), words);
 }
 
 QTEST_MAIN(GeneratorWindowTest)

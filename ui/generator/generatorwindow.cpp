@@ -3,13 +3,16 @@
 #include "makerpage.h"
 #include "puzzletablemodel.h"
 #include "ui/shared/fonts.h"
+#include "ui/shared/japanesefiledialog.h"
 #include "ui/shared/screenplacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -207,10 +210,12 @@ void GeneratorWindow::listChosen(int index) {
 }
 
 void GeneratorWindow::chooseWordFile() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("単語リストを開く"), m_file->text());
-    if (!path.isEmpty()) {
-        m_file->setText(path);
+    QFileDialog dialog(this, QStringLiteral("単語リストを開く"));
+    const QString chosen = m_file->text().trimmed();
+    setUpFileDialog(dialog, QFileDialog::AcceptOpen,
+                    chosen.isEmpty() ? QDir::currentPath() : QFileInfo(chosen).absolutePath());
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        m_file->setText(dialog.selectedFiles().front());
     }
 }
 
