@@ -144,6 +144,14 @@ std::string additionReport(const std::string& annotation, const std::string& pro
 
 } // namespace
 
+const PuzzleGrid& lastSolveGrid() {
+    return lastSolve().grid;
+}
+
+const SolutionList& lastSolveSolutions() {
+    return lastSolve().solutions;
+}
+
 EMSCRIPTEN_BINDINGS(veltrum_addition) {
     emscripten::function("additionVerdict", &additionVerdict);
     emscripten::function("solveAddition", &solveAddition);

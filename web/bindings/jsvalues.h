@@ -2,6 +2,9 @@
 // (embind's std::string), file contents as Uint8Array copies.
 #pragma once
 
+#include "solver/puzzlegrid.h"
+#include "solver/solutionlist.h"
+
 #include <emscripten/val.h>
 
 #include <string>
@@ -32,5 +35,9 @@ struct MemoLines {
     int refusedColumn = 0;
 };
 MemoLines memoLines(std::string_view utf8);
+
+// The grid and the solutions of the last addition solve in this instance.
+const PuzzleGrid& lastSolveGrid();
+const SolutionList& lastSolveSolutions();
 
 } // namespace veltrum::web

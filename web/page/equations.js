@@ -5,6 +5,9 @@
 // 中止 ends the worker at once and keeps what it had handed over.
 
 const rowHeight = 22; // pixels; .virtual-list .row in style.css
+// The list stops here, as the window's does: ten million solutions of ten unknowns are some
+// 100 MB in the page.
+const solutionLimit = 10_000_000;
 
 class SolutionStore {
     constructor() {
@@ -127,7 +130,7 @@ class EquationPanel {
         this.started = performance.now();
         try {
             const result = await this.search.call('solveEquations',
-                [text, base, leadingZero, 0, { callback: 'batch' }, { callback: 'progress' }], {
+                [text, base, leadingZero, solutionLimit, { callback: 'batch' }, { callback: 'progress' }], {
                     batch: (/** @type {Uint8Array} */ digits, /** @type {number} */ count) => {
                         if (run !== this.run) return;
                         this.store.add(digits, count);

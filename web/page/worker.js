@@ -36,7 +36,8 @@ scope.onmessage = async (/** @type {MessageEvent} */ event) => {
                 scope.postMessage({ id, callback: arg.callback, values }, transferables(values))
             : arg);
     try {
-        const result = engine[op](...callArgs);
+        // The size of the instance's memory, for the benchmarks.
+        const result = op === 'memoryBytes' ? engine.HEAPU8.byteLength : engine[op](...callArgs);
         scope.postMessage({ id, result });
     } catch (error) {
         scope.postMessage({ id, error: String(error) });

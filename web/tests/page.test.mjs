@@ -118,26 +118,26 @@ test('a long multiplication layout solved, its one solution listed and printed a
     await page.close();
 });
 
-test('中止 stops a search that would not end, keeps what it found, and the page goes on', async () => {
+test('中止 stops a long search at once, and the page goes on', async () => {
     const { page, errors } = await openPage(chromium.browser);
     await page.click('#tab-equations');
-    await setMemo(page, '#equationMemo', 'A*B*C*D*E*F*G*H*I*J*K = K*J*I*H*G*F*E*D*C*B*A');
-    await page.click('#leadingZero');
-    await page.$eval('#base', (e) => { /** @type {HTMLInputElement} */ (e).value = '16'; });
+    // Some twenty seconds of search in base 36 before its first solution.
+    await setMemo(page, '#equationMemo', 'ABCDEFGH * IJKLMNOP = QRSTUVWXYZ');
+    await page.$eval('#base', (e) => { /** @type {HTMLInputElement} */ (e).value = '36'; });
     await page.click('#solveEquations');
-    await waitForText(page, '#equationStatus', /^探索中… [1-9]\d*個$/);
+    await page.waitForFunction(() => /** @type {HTMLProgressElement} */ (document.querySelector('#equationProgress')).value > 0);
     // The page answers while the worker searches.
     await page.type('#equationMemo', ' ');
     await page.click('#cancelEquations');
     const status = await text(page, '#equationStatus');
-    const found = Number(/それまでに(\d+)個/.exec(status)?.[1]);
-    assert.ok(found > 0, status);
+    assert.equal(status, '中止しました。それまでに0個の解が見つかりました。');
+    const progress = await page.$eval('#equationProgress', (p) => /** @type {HTMLProgressElement} */ (p).hidden);
+    assert.ok(progress);
     await new Promise((resolve) => setTimeout(resolve, 300));
     assert.equal(await text(page, '#equationStatus'), status, 'nothing arrives after 中止');
     assert.ok(await page.$eval('#solveEquations', (b) => !/** @type {HTMLButtonElement} */ (b).disabled));
     await setMemo(page, '#equationMemo', 'SEND + MORE = MONEY');
     await page.$eval('#base', (e) => { /** @type {HTMLInputElement} */ (e).value = '10'; });
-    await page.click('#leadingZero');
     await page.click('#solveEquations');
     await waitForText(page, '#equationStatus', '一意解です。');
     assert.deepEqual(errors, []);
