@@ -190,7 +190,7 @@ describe('generator', () => {
             'ＳＵＮ', 'ＦＵＮ', 'ＳＷＩＭ', 'dog', 'cat', 'pig', 'cow', 'bird', 'fish', 'frog', 'toad'];
         const file = path.join(work, 'words.txt');
         writeFileSync(file, words.join('\n') + '\n');
-        const native = runCli(['generate', '--words', file, '--encoding', 'utf-8', '--seed', '7']).toString('utf8');
+        const native = runCli(['generate', '--words', file, '--length', '1-31', '--encoding', 'utf-8', '--seed', '7']).toString('utf8');
         /** @type {string[]} */
         const found = [];
         const result = engine.generateFromWords(new Uint8Array(readFileSync(file)), {
