@@ -3,6 +3,9 @@
 #include "deduction/phrasetexts.h"
 #include "model.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace veltrum::deduction {
 
 std::string stepLine(const Explanation& explanation, std::size_t index) {
@@ -45,6 +48,42 @@ std::string explanationText(const Explanation& explanation) {
         text += stepLine(explanation, i) + "\n";
     }
     return text + answerLine(explanation) + "\n" + gradeLine(explanation) + "\n";
+}
+
+std::vector<std::string> knownDigitRows(const Explanation& explanation, std::size_t stepsTaken) {
+    const PuzzleGrid& grid = explanation.grid;
+    std::vector<std::string> rows;
+    std::size_t widest = 0;
+    std::size_t rule = 0;
+    for (int r = 0; r < grid.rowCount; ++r) {
+        const GridRow& row = grid.rows[r];
+        std::string text = r == grid.rowCount - 2 ? "+ " : "";
+        for (int k = row.charCount; k >= 1; --k) {
+            const int cell = row.cells[k];
+            if (cell >= 0) {
+                text += static_cast<char>('0' + cell);
+                continue;
+            }
+            const int letter = -cell;
+            const DigitMask known = stepsTaken == 0
+                                        ? DigitMask{0}
+                                        : explanation.steps[stepsTaken - 1].candidatesAfter[letter];
+            if (known != 0 && (known & (known - 1)) == 0) {
+                text += static_cast<char>('0' + std::countr_zero(known));
+            } else {
+                text += explanation.letterNames[letter];
+            }
+        }
+        widest = std::max(widest, text.size());
+        rows.push_back(std::move(text));
+        if (r == grid.rowCount - 2) {
+            rule = rows.size();
+            rows.emplace_back(); // the rule, as wide as the widest row
+        }
+    }
+    // As wide as the widest row, and never narrower than the solution view's own rule.
+    rows[rule].assign(std::max(widest, static_cast<std::size_t>(grid.columnCount) + 2), '-');
+    return rows;
 }
 
 } // namespace veltrum::deduction

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace veltrum::deduction {
 
@@ -17,5 +18,10 @@ std::string answerLine(const Explanation& explanation);
 std::string gradeLine(const Explanation& explanation);
 // Every step line, the answer and the grade, each ended by "\n".
 std::string explanationText(const Explanation& explanation);
+
+// The puzzle as a column addition with what is known after `stepsTaken` steps: each fixed
+// symbol as its digit, each open one as itself (「９ＥＮＤ」), "+ " before the last addend
+// and a rule under it, as the solution view lays a solution out.
+std::vector<std::string> knownDigitRows(const Explanation& explanation, std::size_t stepsTaken);
 
 } // namespace veltrum::deduction

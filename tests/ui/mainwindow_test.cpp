@@ -171,6 +171,7 @@ private slots:
     void headingsClearOfTheirMemos_data();
     void headingsClearOfTheirMemos();
     void tabOrder();
+    void hintsStepByStepBelowTheControls();
     void exit_data();
     void exit();
 };
@@ -870,8 +871,9 @@ void MainWindowTest::tabOrder() {
     driver.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&driver.form));
     driver.memo(1)->setFocus();
-    const QStringList expected{"Button1", "Button8", "Button9",          "Button2", "Button3",
-                               "Memo5",   "Memo6",   "RadioGroup1Item0", "Memo1"};
+    const QStringList expected{"Button1",    "Button8",       "Button9", "Button2",
+                               "Button3",    "Memo5",         "Memo6",   "RadioGroup1Item0",
+                               "HintButton", "ExplainButton", "Memo1"};
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -879,6 +881,32 @@ void MainWindowTest::tabOrder() {
     }
     QCOMPARE(visited, expected);
     QVERIFY(driver.memoText(1).isEmpty()); // Tab moved on, it typed nothing
+}
+
+// ヒント shows one step more at each click and the digits found so far in the solution view;
+// 解説 shows them all with the answer and the grade. The panel sits below every control.
+void MainWindowTest::hintsStepByStepBelowTheControls() {
+    FormDriver driver;
+    const QWidget* panel = driver.find<QWidget>(QStringLiteral("HintPanel"));
+    QVERIFY(panel->mapTo(&driver.form, QPoint(0, 0)).y() >=
+            driver.form.centralWidget()->geometry().bottom());
+    driver.setProblem(QStringLiteral("SEND\nMORE\nMONEY"));
+    const auto* view = driver.find<QPlainTextEdit>(QStringLiteral("HintView"));
+    driver.click(QStringLiteral("HintButton"));
+    QTRY_COMPARE(view->toPlainText(), QStringLiteral("1. 千の位の繰り上がりなので Ｍ＝１"));
+    QCOMPARE(driver.memoText(2), QStringLiteral("ＳＥＮＤ\n+ 1ＯＲＥ\n---------\n1ＯＮＥＹ\n"));
+    driver.click(QStringLiteral("HintButton"));
+    QCOMPARE(view->toPlainText().count(u'\n'), 1);
+    QVERIFY(
+        view->toPlainText().endsWith(QStringLiteral("2. 語の先頭の文字は ０ ではないので Ｓ≠０")));
+    driver.click(QStringLiteral("ExplainButton"));
+    QVERIFY(view->toPlainText().endsWith(QStringLiteral("難易度：中級（場合分け ０ 回）")));
+    QCOMPARE(driver.memoText(2), QStringLiteral("9567\n+ 1085\n-------\n10652\n"));
+    // A changed problem starts again from its first step.
+    driver.setProblem(QStringLiteral("AB\nBA\nCC"));
+    driver.click(QStringLiteral("HintButton"));
+    QTRY_VERIFY(view->toPlainText().startsWith(QStringLiteral("1. ")));
+    QCOMPARE(view->toPlainText().count(u'\n'), 0);
 }
 
 void MainWindowTest::exit_data() {

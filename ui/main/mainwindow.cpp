@@ -7,6 +7,7 @@
 #include "commands/solvecommand.h"
 #include "commands/windowcommands.h"
 #include "files/generatedproblem.h"
+#include "hintpanel.h"
 #include "liveverdict.h"
 #include "ui/equation/equationwindow.h"
 #include "ui/generator/generatorwindow.h"
@@ -24,6 +25,7 @@
 #include "ui/shared/userdialogs.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -174,6 +176,7 @@ TForm1::TForm1(UserDialogs* dialogs, QWidget* parent)
     createOutputModeGroup(client);
     createMenu();
     createMakerTools();
+    createHintPanel();
     chainTabOrder();
     connectCommands();
 
@@ -295,6 +298,31 @@ void TForm1::createMakerTools() {
     connect(generator, &QAction::triggered, this, &TForm1::showGeneratorWindow);
 }
 
+// The hint panel stands in a dock below the client area, so that every control above keeps
+// its place and the client area its size.
+void TForm1::createHintPanel() {
+    m_hintPanel = new HintPanel(
+        [this] {
+            std::vector<std::string> lines;
+            for (int i = 0; i < memoLineCount(Memo::Memo1); ++i) {
+                lines.push_back(memoLine(Memo::Memo1, i));
+            }
+            return lines;
+        },
+        [this](const std::vector<std::string>& rows) {
+            setMemoText(Memo::Memo2, {});
+            for (const std::string& row : rows) {
+                appendMemoLine(Memo::Memo2, row);
+            }
+        });
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(QStringLiteral("HintDock"));
+    dock->setTitleBarWidget(new QWidget(dock));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setWidget(m_hintPanel);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
+}
+
 void TForm1::showGeneratorWindow() {
     if (!m_generatorWindow) {
         m_generatorWindow = new GeneratorWindow(this);
@@ -322,12 +350,26 @@ void TForm1::takeGeneratedPuzzle(const GeneratedPuzzle& puzzle) {
 void TForm1::chainTabOrder() {
     auto button = [this](Button b) -> QWidget* { return m_buttons[static_cast<std::size_t>(b)]; };
     QWidget* const chain[] = {
-        memo(Memo::Memo1),       button(Button::Button1), memo(Memo::Memo2),
-        memo(Memo::Memo3),       button(Button::Button4), button(Button::Button5),
-        button(Button::Button6), button(Button::Button7), button(Button::Button8),
-        button(Button::Button9), button(Button::Button2), button(Button::Button10),
-        button(Button::Button3), memo(Memo::Memo4),       memo(Memo::Memo5),
-        memo(Memo::Memo6),       m_outputModeItems[0],    m_outputModeItems[1],
+        memo(Memo::Memo1),
+        button(Button::Button1),
+        memo(Memo::Memo2),
+        memo(Memo::Memo3),
+        button(Button::Button4),
+        button(Button::Button5),
+        button(Button::Button6),
+        button(Button::Button7),
+        button(Button::Button8),
+        button(Button::Button9),
+        button(Button::Button2),
+        button(Button::Button10),
+        button(Button::Button3),
+        memo(Memo::Memo4),
+        memo(Memo::Memo5),
+        memo(Memo::Memo6),
+        m_outputModeItems[0],
+        m_outputModeItems[1],
+        m_hintPanel->findChild<QWidget*>(QStringLiteral("HintButton")),
+        m_hintPanel->findChild<QWidget*>(QStringLiteral("ExplainButton")),
     };
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
         QWidget::setTabOrder(chain[i], chain[i + 1]);
@@ -377,6 +419,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
+    m_hintPanel->reset();
     guarded([this] { veltrum::Button2Click(m_state, *this); });
 }
 

@@ -30,6 +30,7 @@ class EquationWindow;
 struct GeneratedPuzzle;
 class GeneratorWindow;
 class HelpWindow;
+class HintPanel;
 class LiveVerdict;
 class MemoEdit;
 class TAboutBox;
@@ -95,6 +96,7 @@ private:
     void createMenu();
     // The puzzle makers' tools: the verdict while typing (View menu) and the 作問 window.
     void createMakerTools();
+    void createHintPanel();
     void showGeneratorWindow();
     // Puts a generated puzzle into the memos as a loaded problem file would be.
     void takeGeneratedPuzzle(const GeneratedPuzzle& puzzle);
@@ -112,6 +114,7 @@ private:
     HelpWindow* m_helpWindow = nullptr;         // created on the first Help2Click
     EquationWindow* m_equationWindow = nullptr; // created when first asked for
     LiveVerdict* m_liveVerdict = nullptr;
+    HintPanel* m_hintPanel = nullptr;             // below the controls, in a dock with no title
     GeneratorWindow* m_generatorWindow = nullptr; // created when first opened
 
     std::array<MemoEdit*, 6> m_memos{};               // Memo1 .. Memo6
