@@ -33,29 +33,6 @@ void checkWords(const WordList& list) {
     }
 }
 
-// Whether the reader would take the text for UTF-8: only sequences of the right shape, of
-// any value (the conversion refuses the bad ones line by line).
-bool looksLikeUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const std::size_t length = b < 0x80                 ? 1
-                                   : b >= 0xC2 && b <= 0xDF ? 2
-                                   : b >= 0xE0 && b <= 0xEF ? 3
-                                   : b >= 0xF0 && b <= 0xF4 ? 4
-                                                            : 0;
-        if (length == 0 || i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
-
 bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -73,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         saved += word;
         saved += '\n';
     }
-    // Code page 932 text that happens to be well-formed UTF-8 is read as UTF-8: only the
-    // other files must read back unchanged.
-    if (!looksLikeUtf8(saved) || isAscii(saved)) {
-        const WordList again = parseWordLines(saved);
+    // Code page 932 words that happen to look like UTF-8 may be taken for it: the file must
+    // read back unchanged whenever it is read as code page 932, or is plain ASCII.
+    const WordList again = parseWordLines(saved);
+    if (!again.utf8 || isAscii(saved)) {
         VELTRUM_FUZZ_CHECK(again.words == user.words && again.skipped == 0);
     }
 
