@@ -68,6 +68,15 @@ TEST_F(EquationCommandLine, PrintsEachSolutionThenTheStatusLine) {
          "9567 + 1085 = 10652\n\n一意解です。\n"},
         {"--encoding utf-8 --equations -", "  12□\n×  4□\n -----\n  □15\n 4□2\n -----\n 55□5",
          "123 ; × 45 ; 615 ; 492 ; 5535\n\n一意解です。\n"},
+        // A long division as printed, full width, a 0 in the quotient and a remainder: two
+        // divisors and quotients make 1685.
+        {"--encoding utf-8 --equations -",
+         "　　　　□□０\n　　　────\n□□）１６８５\n　　　□□\n　　　──\n　　　　□□\n　　　　□□\n"
+         "　　　　──\n　　　　　　□\n",
+         "120 ; 14 ) 1685 ; 14 ; 28 ; 28 ; 5\n140 ; 12 ) 1685 ; 12 ; 48 ; 48 ; 5\n\n"
+         "2個の解があります。\n"},
+        {"--encoding utf-8 --equations -", "  ＳＥＮＤ\n＋ＭＯＲＥ\n─────\nＭＯＮＥＹ\n",
+         "9567 ; + 1085 ; 10652\n\n一意解です。\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -85,6 +94,15 @@ TEST_F(EquationCommandLine, JsonNamesFoldedSymbolsThenHiddenDigits) {
     EXPECT_EQ(result.out,
               "{\"solution\": 1, \"assignment\": {\"ａ\": 5, \"Ｂ\": 0, \"□1\": 5, \"□2\": 0}}\n"
               "{\"solution\": 2, \"assignment\": {\"ａ\": 5, \"Ｂ\": 0, \"□1\": 6, \"□2\": 1}}\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(EquationCommandLine, JsonOfALayoutNamesItsHiddenDigitsInReadingOrder) {
+    const CliOutcome result = run("--json --encoding utf-8 --equations -",
+                                  "  2A\n  --\n3)A?\n  6\n  -\n  ??\n  ??\n  --\n   0\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "{\"solution\": 1, \"assignment\": {\"Ａ\": 8, \"□1\": 4, \"□2\": 2, "
+                          "\"□3\": 4, \"□4\": 2, \"□5\": 4}}\n");
     EXPECT_EQ(result.err, "");
 }
 

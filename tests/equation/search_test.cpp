@@ -163,6 +163,37 @@ TEST(EquationSearch, LayoutRowsShowTheFilledColumnLayout) {
     EXPECT_EQ(rows[0], expected);
 }
 
+// Each product under its quotient digit with a rule as wide as itself, each rest under the
+// next product's end, the remainder under the dividend's: one column a digit, whatever the
+// width of the typed characters.
+TEST(EquationSearch, DivisionRowsShowTheFilledLayoutAlignedByItsColumns) {
+    const Puzzle puzzle =
+        parsed({"　　　　　２□", "　　　────", "□□）１３１６", "　　　　□□", "　　　　──",
+                "　　　　□□□", "　　　　３□□", "　　　　───", "　　　　　　０"});
+    ASSERT_EQ(puzzle.form(), PuzzleForm::LongDivision);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> lines;
+    forEachSolution(puzzle, [&](const FoundSolution& found) {
+        rows.push_back(solutionRows(puzzle, found.digits));
+        lines.push_back(solutionLine(puzzle, found.digits));
+        return true;
+    });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(lines[0], "28 ; 47 ) 1316 ; 94 ; 376 ; 376 ; 0");
+    const std::vector<std::string> expected = {
+        "       28", //
+        "     ----", //
+        "47 ) 1316", //
+        "      94",  //
+        "      --",  //
+        "      376", //
+        "      376", //
+        "      ---", //
+        "        0",
+    };
+    EXPECT_EQ(rows[0], expected);
+}
+
 // More solutions than the search keeps at once: they must still come in order, each once,
 // whether the search decides the symbols in that order (the digits cancel out) or from the
 // units up (it must sort them).

@@ -281,6 +281,18 @@ private:
     std::uint64_t m_base;
 };
 
+// The next choice of one digit per product row, the last row's fastest; false after the last.
+bool nextChoice(std::vector<std::size_t>& choice,
+                const std::vector<std::vector<std::uint64_t>>& digits) {
+    for (std::size_t i = choice.size(); i-- > 0;) {
+        if (++choice[i] < digits[i].size()) {
+            return true;
+        }
+        choice[i] = 0;
+    }
+    return false;
+}
+
 std::uint64_t power(std::uint64_t base, std::size_t exponent) {
     std::uint64_t value = 1;
     for (std::size_t i = 0; i < exponent; ++i) {
@@ -289,8 +301,9 @@ std::uint64_t power(std::uint64_t base, std::size_t exponent) {
     return value;
 }
 
-// Every divisor and quotient of the rows' lengths, every remainder below the divisor: the long
-// division worked out in plain integers, its rows written into the layout's cells.
+// Every divisor of its row's length, every quotient digit for each product row, every
+// remainder below the divisor: the long division worked out in plain integers, its rows
+// written into the layout's cells.
 std::vector<Assignment> divisionSolutions(const CompiledPuzzle& puzzle) {
     const auto& rows = puzzle.division;
     const auto base = static_cast<std::uint64_t>(puzzle.rules.base);
@@ -301,30 +314,37 @@ std::vector<Assignment> divisionSolutions(const CompiledPuzzle& puzzle) {
         return length(word) == 1 ? 0 : power(base, length(word) - 1);
     };
     const auto beyond = [&](int word) { return power(base, length(word)); };
-    const std::size_t places = length(rows.quotient);
     const DivisionFill filler(puzzle);
     std::vector<Assignment> solutions;
     for (std::uint64_t divisor = std::max<std::uint64_t>(lowest(rows.divisor), 1);
          divisor < beyond(rows.divisor); ++divisor) {
-        for (std::uint64_t quotient = lowest(rows.quotient); quotient < beyond(rows.quotient);
-             ++quotient) {
-            // The quotient's digits that are not 0 are those with a product row.
-            std::vector<std::pair<int, std::uint64_t>> values = {{rows.quotient, quotient},
-                                                                 {rows.divisor, divisor}};
-            std::size_t step = 0;
-            bool shape = true;
-            for (std::size_t j = places; j-- > 0 && shape;) {
-                const std::uint64_t digit = quotient / power(base, j) % base;
-                if (digit == 0) {
-                    continue;
-                }
-                shape =
-                    step < rows.steps.size() && rows.steps[step].position == static_cast<int>(j);
-                if (shape) {
-                    values.emplace_back(rows.steps[step++].product, divisor * digit);
+        if (!filler.fill({{rows.divisor, divisor}})) {
+            continue;
+        }
+        // Each product row's quotient digits: those whose product with the divisor it takes.
+        std::vector<std::vector<std::uint64_t>> digits(rows.steps.size());
+        for (std::size_t i = 0; i < rows.steps.size(); ++i) {
+            for (std::uint64_t digit = 1; digit < base; ++digit) {
+                if (filler.fill(
+                        {{rows.divisor, divisor}, {rows.steps[i].product, divisor * digit}})) {
+                    digits[i].push_back(digit);
                 }
             }
-            if (!shape || step != rows.steps.size() || !filler.fill(values)) {
+        }
+        // Every quotient of those digits, 0 where no product row stands.
+        std::vector<std::size_t> choice(rows.steps.size(), 0);
+        bool more =
+            std::all_of(digits.begin(), digits.end(), [](const auto& d) { return !d.empty(); });
+        for (; more; more = nextChoice(choice, digits)) {
+            std::uint64_t quotient = 0;
+            std::vector<std::pair<int, std::uint64_t>> values = {{rows.divisor, divisor}};
+            for (std::size_t i = 0; i < rows.steps.size(); ++i) {
+                const std::uint64_t digit = digits[i][choice[i]];
+                quotient += digit * power(base, static_cast<std::size_t>(rows.steps[i].position));
+                values.emplace_back(rows.steps[i].product, divisor * digit);
+            }
+            values.emplace_back(rows.quotient, quotient);
+            if (quotient < lowest(rows.quotient) || !filler.fill(values)) {
                 continue;
             }
             for (std::uint64_t remainder = 0; remainder < divisor; ++remainder) {
@@ -334,6 +354,9 @@ std::vector<Assignment> divisionSolutions(const CompiledPuzzle& puzzle) {
                 }
                 if (dividend >= beyond(rows.dividend)) {
                     break;
+                }
+                if (!filler.fill({{rows.steps.back().rest, remainder}})) {
+                    continue; // not what the remainder's row takes
                 }
                 // Each rest: the dividend's digits down to the next product's place, less the
                 // products so far, each at its place.
@@ -348,8 +371,8 @@ std::vector<Assignment> divisionSolutions(const CompiledPuzzle& puzzle) {
                         power(base, static_cast<std::size_t>(rows.steps[i].position));
                     all.emplace_back(rows.steps[i].rest, dividend / scale - divisor * done / scale);
                 }
-                if (auto digits = filler.fill(all); digits && solvesDivision(puzzle, *digits)) {
-                    solutions.push_back(std::move(*digits));
+                if (auto filled = filler.fill(all); filled && solvesDivision(puzzle, *filled)) {
+                    solutions.push_back(std::move(*filled));
                 }
             }
         }
