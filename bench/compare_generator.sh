@@ -5,7 +5,8 @@
 # Each figure is the least processor time (user + system) over the rounds; a ratio above 1
 # means the new build is slower.
 # Usage: bench/compare_generator.sh BASE_CLI NEW_CLI [ROUNDS]   (default 5 rounds)
-#   KANA_MAX=N (default 200) sets the --max of the kana run.
+#   KANA_MAX=N (default 200) sets the --max of the kana run. Each build is asked for every word
+#   of the list, as it knows how (as compare_outputs.sh asks it).
 set -euo pipefail
 if [ $# -lt 2 ]; then
     echo "usage: $0 BASE_CLI NEW_CLI [ROUNDS]" >&2
@@ -35,6 +36,16 @@ for n in 500 1000; do
         "$work/all-words" >"$work/words-$n"
 done
 
+every_word() { # every_word CLI
+    if "$1" generate --help | grep -q -- '--mark-words'; then
+        echo --length 1-31 --mark-words keep
+    else
+        echo --length 1-31
+    fi
+}
+every_base=$(every_word "$work/base-cli")
+every_new=$(every_word "$work/new-cli")
+
 names=("500 English words" "1,000 English words" "kana list, --max ${KANA_MAX:-200}")
 arguments=("--words $work/words-500 --addends 2" "--words $work/words-1000 --addends 2"
     "--list kana --max ${KANA_MAX:-200}")
@@ -44,8 +55,10 @@ for ((round = 1; round <= rounds; ++round)); do
     for i in "${!names[@]}"; do
         for side in base new; do
             # shellcheck disable=SC2086 # the arguments are words on purpose
+            extra=$every_base
+            [ "$side" = new ] && extra=$every_new
             /usr/bin/time -f '%U %S' -o "$work/time" "${one_core[@]}" "$work/$side-cli" generate \
-                ${arguments[$i]} >/dev/null
+                ${arguments[$i]} $extra >/dev/null
             seconds=$(awk '{ printf "%.3f", $1 + $2 }' "$work/time")
             key="$side,$i"
             if [ -z "${best[$key]:-}" ] || (($(echo "$seconds < ${best[$key]}" | bc))); then
