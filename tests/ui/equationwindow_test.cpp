@@ -314,6 +314,10 @@ void EquationWindowTest::controlsKeepTheirPlaces() {
 
     driver.start(QStringLiteral("AB + CD = E😀F"));
     QCOMPARE(places(), before);
+    // The longest message, three lines, is shown whole inside the window.
+    const auto* message = driver.find<QLabel>("statusLabel");
+    QVERIFY(message->heightForWidth(message->width()) <= message->height());
+    QVERIFY(message->geometry().bottom() < driver.window.height());
 }
 
 void EquationWindowTest::supersededSearchIsNeverShown() {

@@ -43,6 +43,20 @@ QString cancelledStatus(std::int64_t count) {
 // The message's room, in lines.
 constexpr int statusLines = 3;
 
+// The height of `lines` lines of the label's text, measured on lines that take a glyph from
+// every font a message may draw from (a character that code page 932 lacks is shown in the
+// message, and an emoji's font has taller lines than the window's).
+int roomForLines(QLabel& label, int lines) {
+    QStringList sample;
+    for (int i = 0; i < lines; ++i) {
+        sample << QStringLiteral("「😀」（U+1F600）漢字かなAg");
+    }
+    label.setText(sample.join(u'\n'));
+    const int height = label.sizeHint().height();
+    label.clear();
+    return height;
+}
+
 QString searchingStatus(std::int64_t count) {
     return QStringLiteral("探索中… %1個").arg(count);
 }
@@ -132,9 +146,7 @@ void EquationWindow::createControls() {
     m_status->setTextFormat(Qt::PlainText);
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_status->setFixedHeight(statusLines * m_status->fontMetrics().lineSpacing() +
-                             m_status->contentsMargins().top() +
-                             m_status->contentsMargins().bottom());
+    m_status->setFixedHeight(roomForLines(*m_status, statusLines));
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progressBar"));
