@@ -36,6 +36,10 @@ class AdditionPanel {
         /** @type {number | undefined} */
         this.verdictTimer = undefined;
         this.solving = false;
+        this.hinter = new SearchSlot(engines);
+        /** @type {{ steps: string[], answer: string, grade: string } | null} */
+        this.explanation = null; // the deduction engine's steps for the memo as it stands
+        this.hintsShown = 0;
         this.wire();
     }
 
@@ -56,6 +60,7 @@ class AdditionPanel {
                 this.index.value = String(this.current + 1);
             }
         });
+        byId('hint').addEventListener('click', () => this.nextHint());
         byId('clear').addEventListener('click', () => this.clearAll());
         byId('openProblem').addEventListener('click', () => byId('problemFile').click());
         byId('problemFile').addEventListener('change', (event) => this.openFile(/** @type {HTMLInputElement} */ (event.target)));
@@ -71,6 +76,7 @@ class AdditionPanel {
     // The verdict follows the memo: every edit drops the count in flight (by ending its worker
     // when it is still busy) and a new one starts after a short pause.
     edited() {
+        this.dropHints();
         const generation = ++this.verdictGeneration;
         if (this.verdictWorker.worker.busy) {
             this.verdictWorker.stop();
@@ -92,6 +98,39 @@ class AdditionPanel {
                 clearTimeout(busy);
             }
         }, verdictPauseMs);
+    }
+
+    // The hints: the deduction engine's steps, one more a click, then its answer and grade.
+    async nextHint() {
+        if (!this.explanation) {
+            const text = this.problem.value;
+            if (this.hinter.worker.busy) return;
+            const explained = await this.hinter.call('explainAddition', [text]);
+            if (text !== this.problem.value) return; // edited meanwhile
+            if (explained.error) {
+                showMessage(explained.error);
+                return;
+            }
+            this.explanation = explained;
+        }
+        const explanation = /** @type {{ steps: string[], answer: string, grade: string }} */ (this.explanation);
+        if (this.hintsShown < explanation.steps.length) {
+            const item = document.createElement('li');
+            item.textContent = explanation.steps[this.hintsShown++];
+            byId('hintSteps').append(item);
+            item.scrollIntoView({ block: 'nearest' });
+        }
+        if (this.hintsShown === explanation.steps.length) {
+            byId('hintEnd').textContent = `${explanation.answer}\n${explanation.grade}`;
+        }
+    }
+
+    dropHints() {
+        if (this.hinter.worker.busy) this.hinter.stop();
+        this.explanation = null;
+        this.hintsShown = 0;
+        byId('hintSteps').replaceChildren();
+        byId('hintEnd').textContent = '';
     }
 
     resetResults() {

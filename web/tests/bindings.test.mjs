@@ -3,6 +3,7 @@
 // written alike, the generator finding the same puzzles.
 // @ts-check
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -112,11 +113,11 @@ describe('problem files', () => {
         for (const name of readdirSync(path.join(sourceDir, 'examples')).filter((n) => n.endsWith('.txt'))) {
             const cp932 = readFileSync(path.join(sourceDir, 'examples', name));
             const opened = openFile(cp932);
-            const strip = (/** @type {string} */ t) => t.replace(/\n$/, '');
-            const saved = engine.saveProblemFile(strip(opened.annotation), strip(opened.problem), false);
+            // The memos as the page fills them, saved as they stand.
+            const saved = engine.saveProblemFile(opened.annotation, opened.problem, false);
             const roundTrip = openFile(Buffer.from(saved.bytes));
             assert.deepEqual([roundTrip.problem, roundTrip.annotation], [opened.problem, opened.annotation]);
-            const utf8 = engine.saveProblemFile(strip(opened.annotation), strip(opened.problem), true);
+            const utf8 = engine.saveProblemFile(opened.annotation, opened.problem, true);
             const fromUtf8 = openFile(Buffer.from(utf8.bytes), true);
             assert.deepEqual([fromUtf8.problem, fromUtf8.annotation], [opened.problem, opened.annotation], name);
         }
@@ -198,5 +199,19 @@ describe('generator', () => {
         }, (/** @type {any} */ p) => found.push(`${p.text}\t${p.difficulty}\n`), () => {});
         assert.ok(result.found > 0);
         assert.equal(found.join(''), native);
+    });
+});
+
+describe('hints', () => {
+    test('the deduction engine\'s steps, answer and grade as veltrum-cli explain prints them', () => {
+        for (const name of ['send-more-money.txt', 'kana.txt', 'full-width.txt']) {
+            const file = path.join(sourceDir, 'examples', name);
+            const { problem } = openFile(readFileSync(file));
+            const explained = engine.explainAddition(problem);
+            const page = [...explained.steps, explained.answer, explained.grade].map((l) => `${l}\n`).join('');
+            const native = execFileSync('iconv', ['-f', 'CP932', '-t', 'UTF-8'], { input: runCli(['explain', file]) });
+            assert.equal(page, native.toString('utf8'), name);
+        }
+        assert.equal(engine.explainAddition('ABCDEFGHIJK\nAB\nABC').error, '覆面が１０超。');
     });
 });

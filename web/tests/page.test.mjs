@@ -60,6 +60,11 @@ test('SEND MORE MONEY: typed, judged while typing, solved and shown as 筆算', 
     assert.equal(await text(page, '#status'), '一意解です。\n');
     assert.deepEqual((await text(page, '#solutionView')).split('\n'), ['9567', '+ 1085', '-------', '10652']);
     assert.deepEqual([await text(page, '#solutionIndex'), await text(page, '#solutionCount')], ['1', '1']);
+    // ヒント: the deduction engine's first step, then the next.
+    await page.click('#hint');
+    await waitForText(page, '#hintSteps', '1. 千の位の繰り上がりなので Ｍ＝１');
+    await page.click('#hint');
+    assert.equal(await page.$$eval('#hintSteps li', (items) => items.length), 2);
     assert.deepEqual(errors, []);
     await page.close();
 });
@@ -114,6 +119,29 @@ test('a long multiplication layout solved, its one solution listed and printed a
     const printed = (await text(page, '#layoutView')).split('\n').map((row) => row.trim());
     assert.deepEqual(printed.filter((row) => /\d/.test(row)).map((row) => row.replace(/\s+/g, ' ')),
         native.split(' ; '));
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('the list scrolls through 3,628,800 solutions to the last, as veltrum-cli lists them', async () => {
+    const { page, errors } = await openPage(chromium.browser);
+    const puzzle = 'ABCDE * FGHIJ = FGHIJ * ABCDE';
+    await page.click('#tab-equations');
+    await setMemo(page, '#equationMemo', puzzle);
+    await page.click('#leadingZero');
+    await page.click('#solveEquations');
+    await waitForText(page, '#equationStatus', '3628800個の解があります。');
+    const native = runCli(['--allow-leading-zero', '--encoding', 'utf-8', '-e', puzzle]).toString('utf8').split('\n');
+    const rows = () => page.$$eval('#solutionListRows .row', (all) => all.map((r) => [r.childNodes[0].textContent, r.childNodes[1].textContent]));
+    assert.deepEqual((await rows())[0], ['1', native[0]]);
+    await page.$eval('#solutionList', (list) => { list.scrollTop = list.scrollHeight; });
+    await page.waitForFunction(() => document.querySelector('#solutionListRows .row:last-child .n')?.textContent === '3628800');
+    const last = (await rows()).at(-1);
+    assert.deepEqual(last, ['3628800', native[3628799]]);
+    // From the keyboard: End selects the last, and its printed form is shown.
+    await page.focus('#solutionList');
+    await page.keyboard.press('End');
+    await waitForText(page, '#layoutView', native[3628799]);
     assert.deepEqual(errors, []);
     await page.close();
 });

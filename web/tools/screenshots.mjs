@@ -1,5 +1,6 @@
 // The README's pictures of the page, taken in headless Chromium from the built folder:
-//   docs/web-addition.png        SEND MORE MONEY opened from its problem file and solved
+//   docs/web-addition.png        SEND MORE MONEY opened from its problem file and solved, with
+//                                its first three hints
 //   docs/web-multiplication.png  the long multiplication example solved
 //
 //     node web/tools/screenshots.mjs        (after the web preset's build)
@@ -13,13 +14,17 @@ import { sourceDir } from '../tests/engine.mjs';
 const chromium = await startBrowser();
 try {
     const { page } = await openPage(chromium.browser);
-    await page.setViewport({ width: 1000, height: 560 });
+    await page.setViewport({ width: 1000, height: 600 });
     const input = /** @type {import('puppeteer-core').ElementHandle<HTMLInputElement>} */ (await page.$('#problemFile'));
     await input.uploadFile(path.join(sourceDir, 'examples/send-more-money.txt'));
     await page.waitForFunction(() => /** @type {HTMLTextAreaElement} */ (document.querySelector('#annotation')).value !== '');
     await page.click('#solve');
     await page.waitForFunction(() => document.querySelector('#solutionView')?.textContent !== '');
     await page.waitForFunction(() => document.querySelector('#verdict')?.textContent !== '');
+    for (let i = 1; i <= 3; ++i) {
+        await page.click('#hint');
+        await page.waitForFunction((n) => document.querySelectorAll('#hintSteps li').length === n, {}, i);
+    }
     await page.screenshot({ path: path.join(sourceDir, 'docs/web-addition.png') });
 
     await page.click('#tab-equations');
