@@ -123,6 +123,7 @@ private slots:
     void solves_data();
     void solves();
     void solvedLayoutIsShownWithItsDigits();
+    void solvedDivisionIsShownByItsColumns();
     void rulesComeFromTheControls();
     void cancelStopsALongSearchWhileTypingGoesOn();
     void supersededSearchIsNeverShown();
@@ -233,6 +234,41 @@ void EquationWindowTest::solvedLayoutIsShownWithItsDigits() {
     };
     const qreal column = QFontMetricsF(view->font()).horizontalAdvance(u'0');
     QVERIFY(qAbs(rightEdge(3) - rightEdge(4) - column) < 0.5);
+}
+
+// A long division typed in full width is shown one column a digit: the product under its
+// quotient digit, one column left of the dividend's end, the rest and the remainder under it.
+void EquationWindowTest::solvedDivisionIsShownByItsColumns() {
+    WindowDriver driver;
+    QVERIFY(driver.solve(QStringLiteral("　　　　　２□\n"
+                                        "□□）１３１６\n"
+                                        "　　　　□□\n"
+                                        "　　　　──\n"
+                                        "　　　　□□□\n"
+                                        "　　　　３□□\n"
+                                        "　　　　───\n"
+                                        "　　　　　　０")));
+    QCOMPARE(driver.status(), QStringLiteral("一意解です。"));
+    QCOMPARE(driver.row(0), QStringLiteral("28 ; 47 ) 1316 ; 94 ; 376 ; 376 ; 0"));
+    QCOMPARE(driver.layoutText(), QStringLiteral("       28\n"
+                                                 "     ----\n"
+                                                 "47 ) 1316\n"
+                                                 "      94 \n"
+                                                 "      -- \n"
+                                                 "      376\n"
+                                                 "      376\n"
+                                                 "      ---\n"
+                                                 "        0"));
+    auto* view = driver.find<QPlainTextEdit>("layoutView");
+    const auto rightEdge = [view](int row) {
+        const QTextBlock block = view->document()->findBlockByNumber(row);
+        const int end = static_cast<int>(block.text().trimmed().size() +
+                                         block.text().indexOf(block.text().trimmed()));
+        return block.layout()->lineAt(0).cursorToX(end);
+    };
+    const qreal column = QFontMetricsF(view->font()).horizontalAdvance(u'0');
+    QVERIFY(qAbs(rightEdge(2) - rightEdge(3) - column) < 0.5);
+    QVERIFY(qAbs(rightEdge(2) - rightEdge(8)) < 0.5);
 }
 
 // The base and the leading-zero rule reach the engine: the same text has other solutions

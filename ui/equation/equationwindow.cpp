@@ -113,7 +113,7 @@ EquationWindow::EquationWindow(UserDialogs& dialogs, QWidget* parent)
 EquationWindow::~EquationWindow() = default;
 
 void EquationWindow::createControls() {
-    auto* memoLabel = new QLabel(QStringLiteral("式（一行に一つ、または掛け算の筆算）"), this);
+    auto* memoLabel = new QLabel(QStringLiteral("式（一行に一つ、または筆算）"), this);
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("equationMemo"));
     m_memo->setFont(fonts::gothic(15));
