@@ -4,7 +4,8 @@
 // @ts-check
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -170,6 +171,28 @@ test('中止 stops a long search at once, and the page goes on', async () => {
     await waitForText(page, '#equationStatus', '一意解です。');
     assert.deepEqual(errors, []);
     await page.close();
+});
+
+test('作問 over an opened word list: the puzzles listed, one put into the problem memo and solved', async () => {
+    const { page, errors } = await openPage(chromium.browser);
+    const words = path.join(mkdtempSync(path.join(tmpdir(), 'veltrum-words-')), 'words.txt');
+    writeFileSync(words, ['send', 'more', 'money', 'abc', 'bca', 'cab', 'cat', 'dog', 'ねこ'].join('\n') + '\n');
+    await page.click('#tab-generator');
+    const input = /** @type {import('puppeteer-core').ElementHandle<HTMLInputElement>} */ (await page.$('#wordFile'));
+    await input.uploadFile(words);
+    await page.click('#startGenerator');
+    await waitForText(page, '#generatorStatus', /^完了 [1-9]\d* 問/);
+    const native = runCli(['generate', '--words', words, '--encoding', 'utf-8']).toString('utf8').split('\n')[0];
+    assert.deepEqual(await page.$eval('#puzzles tbody tr', (r) => [r.cells[0].textContent, r.cells[2].textContent]),
+        native.split('\t'));
+    await page.click('#puzzles tbody tr');
+    await waitForText(page, '#problem', native.split('\t')[0].split(' ').join('\n') + '\n');
+    assert.match(await text(page, '#annotation'), /^作問: Veltrum/);
+    await page.click('#solve');
+    await waitForText(page, '#status', '一意解です。\n');
+    assert.deepEqual(errors, []);
+    await page.close();
+    rmSync(path.dirname(words), { recursive: true, force: true });
 });
 
 test('served by a web server, the same page works', async () => {
