@@ -7,6 +7,7 @@
 #include "streamedoutput.h"
 
 #include "codec/cp932utf8.h"
+#include "deduction/deduction.h"
 #include "files/generatedproblem.h"
 #include "files/newfilefolder.h"
 #include "files/problemfile.h"
@@ -117,7 +118,21 @@ int runGenerate(std::span<const std::string_view> arguments) {
     StreamedOutput output(options->encoding == Encoding::Utf8);
     bool failed = false;
     std::int64_t number = 0;
-    generatePuzzles(words->words, options->generator, [&](const GeneratedPuzzle& puzzle) {
+    // With --grade the puzzles kept are counted here: --max means the puzzles printed.
+    GeneratorOptions generator = options->generator;
+    const std::int64_t maxKept = options->grades ? generator.maxPuzzles : 0;
+    if (options->grades) {
+        generator.maxPuzzles = 0;
+    }
+    generatePuzzles(words->words, generator, [&](const GeneratedPuzzle& puzzle) {
+        std::string grade;
+        if (options->grades) {
+            const deduction::Grade g = deduction::explainPuzzle(puzzleProblemLines(puzzle)).grade;
+            if (!(*options->grades)[static_cast<std::size_t>(g)]) {
+                return true;
+            }
+            grade = '\t' + std::string(deduction::gradeName(g));
+        }
         ++number;
         if (options->problemFolder &&
             !writeNewProblemFile(folder, *options->problemFolder,
@@ -127,12 +142,13 @@ int runGenerate(std::span<const std::string_view> arguments) {
             failed = true;
             return false;
         }
-        if (!output.write(puzzleText(puzzle) + '\t' + std::to_string(puzzle.difficulty) + '\n')) {
+        if (!output.write(puzzleText(puzzle) + '\t' + std::to_string(puzzle.difficulty) + grade +
+                          '\n')) {
             errors.say({}, "cannot write to standard output");
             failed = true;
             return false;
         }
-        return true;
+        return maxKept == 0 || number < maxKept;
     });
     if (!output.finish() && !failed) {
         errors.say({}, "cannot write to standard output");

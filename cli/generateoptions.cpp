@@ -56,6 +56,31 @@ bool parseShard(std::string_view text, GeneratorOptions& options) {
     return true;
 }
 
+// "beginner,advanced", "all": the grades to keep.
+bool parseGrades(std::string_view text, std::array<bool, 4>& grades) {
+    constexpr std::string_view names[] = {"beginner", "intermediate", "advanced", "expert"};
+    grades.fill(false);
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view name = text.substr(0, comma);
+        const bool all = name == "all";
+        bool known = all;
+        for (std::size_t g = 0; g < grades.size(); ++g) {
+            if (all || name == names[g]) {
+                grades[g] = true;
+                known = true;
+            }
+        }
+        if (!known) {
+            return false;
+        }
+        if (comma == std::string_view::npos) {
+            return true;
+        }
+        text = text.substr(comma + 1);
+    }
+}
+
 } // namespace
 
 std::string_view generateUsageText() {
@@ -85,6 +110,11 @@ std::string_view generateUsageText() {
            "                       --shard I/N, I-000001.txt ...). Each file is made new: a\n"
            "                       name that is taken already (a file, a link) ends the run\n"
            "                       with status 2 and is never replaced, and no link is followed\n"
+           "  --grade LIST         keep only puzzles of these grades, and print each one's grade\n"
+           "                       after its difficulty: beginner (初級), intermediate (中級),\n"
+           "                       advanced (上級), expert (難問), separated by commas, or all;\n"
+           "                       the grade is that of veltrum-cli explain (--max then counts\n"
+           "                       the puzzles kept)\n"
            "  --encoding cp932     output and problem files in code page 932 (default)\n"
            "  --encoding utf-8     output and problem files in UTF-8\n"
            "  --help               show this help\n"
@@ -168,6 +198,12 @@ std::optional<GenerateOptions> parseGenerateArguments(std::span<const std::strin
                 return bad("a folder");
             }
             options.problemFolder = std::string(value);
+        } else if (option == "--grade") {
+            std::array<bool, 4> grades{};
+            if (!parseGrades(value, grades)) {
+                return bad("beginner, intermediate, advanced, expert (separated by commas) or all");
+            }
+            options.grades = grades;
         } else if (option == "--encoding") {
             const std::optional<Encoding> encoding = parseEncoding(value);
             if (!encoding) {

@@ -5,6 +5,7 @@
 
 #include "generator/puzzlegenerator.h"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,9 @@ struct GenerateOptions {
     bool symbolsGiven = false;                // --symbols was given
     std::optional<std::string> problemFolder; // --problem-files DIR
     Encoding encoding = Encoding::Cp932;      // --encoding: of the output and the problem files
+    // --grade: the grades to keep, by deduction::Grade; nothing keeps every puzzle and prints
+    // no grade.
+    std::optional<std::array<bool, 4>> grades;
     bool help = false;
 };
 

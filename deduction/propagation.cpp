@@ -67,8 +67,13 @@ public:
                 supportedCarry[j] |= static_cast<CarrySet>(1u << m_carryChoice[j]);
             }
         };
+        // A place with no fit below stays without one while the domains only narrow: the table
+        // of such places serves every search of this narrowing. A search that holds a term to
+        // one value notes only places below that term, which do not read it.
+        failed.clear();
         for (int i = 0; i < m_count; ++i) {
             const DigitSet all = m_terms[i].domain;
+            m_notedFrom = i + 1;
             for (DigitSet rest = all; rest != 0; rest &= rest - 1) {
                 const DigitSet value = rest & -rest;
                 if (supported[i] & value) {
@@ -86,6 +91,7 @@ public:
                 return false;
             }
         }
+        m_notedFrom = maxLetters + 1; // a carry held to one value: note nothing
         if (m_count == 0 && find()) {
             takeFit();
         }
@@ -151,7 +157,6 @@ private:
         const CarrySet out = m_carries[span()];
         m_lowEnd = m_constant + lowest(in) - m_weightOut * highest(out);
         m_highEnd = m_constant + highest(in) - m_weightOut * lowest(out);
-        failed.clear();
         return search(0, 0, 0, 0);
     }
 
@@ -207,7 +212,7 @@ private:
                 return true;
             }
         }
-        if (remembered) {
+        if (remembered && i >= m_notedFrom) {
             failed.insert(key);
         }
         return false;
@@ -273,6 +278,7 @@ private:
     int m_highEnd = 0;
     std::array<int, maxLetters> m_choice{};
     std::array<int, maxSpan + 1> m_carryChoice{};
+    int m_notedFrom = 0; // the first place whose failures the table takes
 };
 
 thread_local ColumnFit::FailedPlaces ColumnFit::failed;

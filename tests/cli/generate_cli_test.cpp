@@ -63,6 +63,30 @@ TEST_F(GenerateCommand, PrintsOnePuzzleALineWithItsDifficulty) {
     }
 }
 
+// --grade adds each puzzle's grade after its difficulty and keeps only the grades asked for.
+TEST_F(GenerateCommand, GradeColumnAndFilter) {
+    const CliOutcome plain = run("generate --words " + path("words.txt"));
+    const CliOutcome all =
+        run("generate --encoding utf-8 --grade all --words " + path("words.txt"));
+    ASSERT_EQ(all.status, 0) << all.err;
+    const std::vector<std::string> graded = sortedLines(all.out);
+    ASSERT_EQ(graded.size(), sortedLines(plain.out).size());
+    std::string kept;
+    for (const std::string& line : graded) {
+        const std::string grade = line.substr(line.rfind('\t') + 1);
+        EXPECT_TRUE(grade == "初級" || grade == "中級" || grade == "上級" || grade == "難問")
+            << line;
+        if (grade == "初級" || grade == "上級") {
+            kept += line + "\n";
+        }
+    }
+    const CliOutcome some =
+        run("generate --encoding utf-8 --grade beginner,advanced --words " + path("words.txt"));
+    ASSERT_EQ(some.status, 0) << some.err;
+    EXPECT_EQ(sortedLines(some.out), sortedLines(kept));
+    EXPECT_EQ(run("generate --grade easy --words " + path("words.txt")).status, 2);
+}
+
 TEST_F(GenerateCommand, TwoShardsPrintTheWholeRunOnce) {
     const CliOutcome whole = run("generate --seed 3 --words " + path("words.txt"));
     const CliOutcome first = run("generate --seed 3 --shard 1/2 --words " + path("words.txt"));

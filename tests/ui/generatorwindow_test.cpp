@@ -1,6 +1,7 @@
 // The 作問 window: a run over a small word file finds the generator's puzzles, the most
 // interesting first; a double-click puts one into the main window's memos ready for the solve; a
 // missing list names its package; stop ends a long run.
+#include "deduction/deduction.h"
 #include "files/generatedproblem.h"
 #include "formdriver.h"
 #include "generator/puzzlegenerator.h"
@@ -98,6 +99,7 @@ private slots:
     void missingListNamesItsPackage();
     void stopEndsALongRun();
     void wordFileChosenInTheJapaneseDialog();
+    void gradeColumnAndFilter();
 
 private:
     QTemporaryDir m_folder;
@@ -243,6 +245,60 @@ void GeneratorWindowTest::wordFileChosenInTheJapaneseDialog() {
     QCOMPARE(openedIn, QDir(folder.path()).absolutePath());
     QVERIFY(japaneseList);
     QCOMPARE(child<QLineEdit>(window, "WordFile")->text(), words);
+}
+
+// Each row's grade is the one the deduction engine gives its puzzle; the filter keeps only
+// the grades chosen.
+void GeneratorWindowTest::gradeColumnAndFilter() {
+    FormDriver driver;
+    GeneratorWindow* window = openGenerator(driver);
+    chooseFile(window, writeWords(m_folder, QStringLiteral("graded.txt"), smallList));
+    child<QSpinBox>(window, "MaxPuzzles")->setValue(0);
+    const auto run = [&] {
+        QTest::mouseClick(child<QPushButton>(window, "StartButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isRunning(), 20000);
+    };
+    const auto gradeOf = [](const QString& shown,
+                            const std::vector<veltrum::GeneratedPuzzle>& all) {
+        for (const veltrum::GeneratedPuzzle& p : all) {
+            if (shownAs(p) == shown) {
+                return veltrum::deduction::explainPuzzle(veltrum::puzzleProblemLines(p)).grade;
+            }
+        }
+        qFatal("a row the generator did not find: %s", qPrintable(shown));
+    };
+    std::vector<std::string> words;
+    for (const QString& word : smallList) {
+        words.push_back(word.toStdString());
+    }
+    std::vector<veltrum::GeneratedPuzzle> all;
+    veltrum::generatePuzzles(words, {}, [&](const veltrum::GeneratedPuzzle& p) {
+        all.push_back(p);
+        return true;
+    });
+    const QAbstractItemModel* model = child<QTableView>(window, "Puzzles")->model();
+    const int gradeColumn = 5;
+    QCOMPARE(model->headerData(gradeColumn, Qt::Horizontal).toString(), QStringLiteral("級"));
+    run();
+    QCOMPARE(model->rowCount(), static_cast<int>(all.size()));
+    int byReasoning = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const veltrum::deduction::Grade grade =
+            gradeOf(model->index(row, 1).data().toString(), all);
+        QCOMPARE(model->index(row, gradeColumn).data().toString(),
+                 QString::fromUtf8(grade == veltrum::deduction::Grade::Beginner       ? "初級"
+                                   : grade == veltrum::deduction::Grade::Intermediate ? "中級"
+                                   : grade == veltrum::deduction::Grade::Advanced     ? "上級"
+                                                                                      : "難問"));
+        byReasoning += grade <= veltrum::deduction::Grade::Intermediate ? 1 : 0;
+    }
+    child<QComboBox>(window, "Grades")->setCurrentIndex(1); // 初級・中級
+    run();
+    QCOMPARE(model->rowCount(), byReasoning);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QVERIFY(gradeOf(model->index(row, 1).data().toString(), all) <=
+                veltrum::deduction::Grade::Intermediate);
+    }
 }
 
 QTEST_MAIN(GeneratorWindowTest)

@@ -1,5 +1,7 @@
 #include "generatorrun.h"
 
+#include "deduction/deduction.h"
+
 #include <QFile>
 
 namespace veltrum {
@@ -15,8 +17,10 @@ QString wordListFailure(const WordList& list) {
     return QStringLiteral("単語リスト %1 を読めません。").arg(path);
 }
 
-GeneratorRun::GeneratorRun(WordSource source, GeneratorOptions options, QObject* parent)
-    : QObject(parent), m_source(std::move(source)), m_options(std::move(options)) {}
+GeneratorRun::GeneratorRun(WordSource source, GeneratorOptions options,
+                           std::array<bool, 4> keepGrades, QObject* parent)
+    : QObject(parent), m_source(std::move(source)), m_options(std::move(options)),
+      m_keepGrades(keepGrades) {}
 
 GeneratorRun::~GeneratorRun() {
     m_cancel = true;
@@ -51,13 +55,27 @@ void GeneratorRun::work() {
     GeneratorOptions options = m_options;
     options.cancel = &m_cancel;
     options.onProgress = [this](double part) { reportProgress(part); };
+    // The puzzles kept are counted here, since the grade leaves some out.
+    const std::int64_t maxKept = options.maxPuzzles;
+    options.maxPuzzles = 0;
+    std::int64_t kept = 0;
     try {
         const GeneratorResult result =
-            generatePuzzles(list.words, options, [this](const GeneratedPuzzle& puzzle) {
-                queue(puzzle);
-                return true;
+            generatePuzzles(list.words, options, [&](const GeneratedPuzzle& puzzle) {
+                const deduction::ExplainOptions explain{&m_cancel};
+                const deduction::Explanation e =
+                    deduction::explainPuzzle(puzzleProblemLines(puzzle), explain);
+                if (e.outcome == deduction::Outcome::Cancelled) {
+                    return false;
+                }
+                const int grade = static_cast<int>(e.grade);
+                if (!m_keepGrades[static_cast<std::size_t>(grade)]) {
+                    return true;
+                }
+                queue(puzzle, grade);
+                return maxKept == 0 || ++kept < maxKept;
             });
-        end(result.cancelled ? End::Stopped : End::Completed, {});
+        end(result.cancelled || m_cancel ? End::Stopped : End::Completed, {});
     } catch (const std::exception& failure) {
         end(End::Failed, QString::fromUtf8(failure.what()));
     }
@@ -65,12 +83,13 @@ void GeneratorRun::work() {
 
 // The first puzzle of a batch asks the GUI thread to take the batch; the ones found before it
 // does join the same batch.
-void GeneratorRun::queue(const GeneratedPuzzle& puzzle) {
+void GeneratorRun::queue(const GeneratedPuzzle& puzzle, int grade) {
     bool first = false;
     {
         const std::lock_guard lock(m_mutex);
         first = m_queued.empty();
         m_queued.push_back(puzzle);
+        m_queuedGrades.push_back(grade);
     }
     if (first) {
         QMetaObject::invokeMethod(this, &GeneratorRun::deliverQueued, Qt::QueuedConnection);
@@ -79,12 +98,14 @@ void GeneratorRun::queue(const GeneratedPuzzle& puzzle) {
 
 void GeneratorRun::deliverQueued() {
     std::vector<GeneratedPuzzle> batch;
+    std::vector<int> grades;
     {
         const std::lock_guard lock(m_mutex);
         batch.swap(m_queued);
+        grades.swap(m_queuedGrades);
     }
     if (!batch.empty()) {
-        emit puzzlesFound(batch);
+        emit puzzlesFound(batch, grades);
     }
 }
 

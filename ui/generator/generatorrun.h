@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -32,7 +33,11 @@ class GeneratorRun : public QObject {
 public:
     enum class End { Completed, Stopped, Failed };
 
-    GeneratorRun(WordSource source, GeneratorOptions options, QObject* parent = nullptr);
+    // keepGrades: the grades of puzzle to hand over, by deduction::Grade; each puzzle is graded
+    // on the run's thread, and options.maxPuzzles counts the puzzles kept.
+    GeneratorRun(WordSource source, GeneratorOptions options,
+                 std::array<bool, 4> keepGrades = {true, true, true, true},
+                 QObject* parent = nullptr);
     // Stops the run and waits for its thread.
     ~GeneratorRun() override;
 
@@ -42,23 +47,26 @@ public:
 
 signals:
     void wordsLoaded(qint64 usableWords);
-    void puzzlesFound(const std::vector<GeneratedPuzzle>& puzzles);
+    // grades[i] is the deduction::Grade of puzzles[i].
+    void puzzlesFound(const std::vector<GeneratedPuzzle>& puzzles, const std::vector<int>& grades);
     void progressed(double part); // 0 .. 1
     // `message` says why for End::Failed.
     void finished(veltrum::GeneratorRun::End end, const QString& message);
 
 private:
     void work();
-    void queue(const GeneratedPuzzle& puzzle);
+    void queue(const GeneratedPuzzle& puzzle, int grade);
     void deliverQueued();
     void reportProgress(double part);
     void end(End how, const QString& message);
 
     const WordSource m_source;
     GeneratorOptions m_options;
+    const std::array<bool, 4> m_keepGrades;
     std::atomic<bool> m_cancel{false};
     std::mutex m_mutex;
     std::vector<GeneratedPuzzle> m_queued;                // guarded by m_mutex
+    std::vector<int> m_queuedGrades;                      // guarded by m_mutex
     std::chrono::steady_clock::time_point m_lastProgress; // worker thread only
     std::thread m_thread;
 };

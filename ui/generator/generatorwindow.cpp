@@ -100,6 +100,12 @@ GeneratorWindow::GeneratorWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     m_useSeed = checkBox("UseSeed", QStringLiteral("乱数の種"), m_parameters);
     m_seed = spinBox("Seed", 0, std::numeric_limits<int>::max(), 1, m_parameters);
     m_seed->setEnabled(false);
+    m_grades = new QComboBox(m_parameters);
+    m_grades->setObjectName(QStringLiteral("Grades"));
+    for (const char* item :
+         {"すべて", "推理だけで解ける（初級・中級）", "初級", "中級", "上級", "難問"}) {
+        m_grades->addItem(QString::fromUtf8(item));
+    }
 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(m_file, 1);
@@ -115,6 +121,7 @@ GeneratorWindow::GeneratorWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     form->addRow(QStringLiteral("使う文字"), row({m_latin, m_kana, m_kanji}));
     form->addRow(QStringLiteral("見つける数"), row({m_maxPuzzles}));
     form->addRow(QStringLiteral("語の順"), row({m_useSeed, m_seed}));
+    form->addRow(QStringLiteral("級"), row({m_grades}));
 
     m_start = new QPushButton(QStringLiteral("開始(&S)"), this);
     m_start->setObjectName(QStringLiteral("StartButton"));
@@ -257,7 +264,7 @@ void GeneratorWindow::start() {
     m_model->clear();
     m_usableWords = -1;
     m_progress->setValue(0);
-    m_run = new GeneratorRun(source, chosen, this);
+    m_run = new GeneratorRun(source, chosen, keptGrades(), this);
     connect(m_run, &GeneratorRun::wordsLoaded, this, [this](qint64 words) {
         m_usableWords = words;
         showFoundCount(QStringLiteral("作問中…"));
@@ -279,8 +286,27 @@ void GeneratorWindow::stop() {
     }
 }
 
-void GeneratorWindow::puzzlesFound(const std::vector<GeneratedPuzzle>& puzzles) {
-    m_model->append(puzzles);
+// The grades the chosen item keeps, by deduction::Grade.
+std::array<bool, 4> GeneratorWindow::keptGrades() const {
+    switch (m_grades->currentIndex()) {
+    case 1:
+        return {true, true, false, false};
+    case 2:
+    case 3:
+    case 4:
+    case 5: {
+        std::array<bool, 4> one{};
+        one[static_cast<std::size_t>(m_grades->currentIndex() - 2)] = true;
+        return one;
+    }
+    default:
+        return {true, true, true, true};
+    }
+}
+
+void GeneratorWindow::puzzlesFound(const std::vector<GeneratedPuzzle>& puzzles,
+                                   const std::vector<int>& grades) {
+    m_model->append(puzzles, grades);
     // Puzzles and solutions are shown whole (a narrow window scrolls rather than cutting a
     // solution short). Sized here, not by the header's own mode, which looks only at the rows
     // in view when it resizes and so cuts rows that the sort brings up later.

@@ -58,7 +58,8 @@ private:
     void stop();
     void listChosen(int index);
     void chooseWordFile();
-    void puzzlesFound(const std::vector<GeneratedPuzzle>& puzzles);
+    void puzzlesFound(const std::vector<GeneratedPuzzle>& puzzles, const std::vector<int>& grades);
+    std::array<bool, 4> keptGrades() const;
     void runEnded(GeneratorRun::End end, const QString& message);
     void rowDoubleClicked(const QModelIndex& index);
     void setRunning(bool running);
@@ -79,6 +80,7 @@ private:
     QSpinBox* m_maxPuzzles = nullptr;
     QCheckBox* m_useSeed = nullptr;
     QSpinBox* m_seed = nullptr;
+    QComboBox* m_grades = nullptr; // which grades to keep
     QPushButton* m_start = nullptr;
     QPushButton* m_stop = nullptr;
     QProgressBar* m_progress = nullptr;

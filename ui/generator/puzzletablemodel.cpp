@@ -1,5 +1,8 @@
 #include "puzzletablemodel.h"
 
+#include "deduction/deduction.h"
+#include "ui/shared/textconversion.h"
+
 #include "files/generatedproblem.h"
 #include "ui/shared/textconversion.h"
 
@@ -43,6 +46,9 @@ QVariant PuzzleTableModel::data(const QModelIndex& index, int role) const {
         if (index.column() == Interest) {
             return interestKey(puzzleInterest(p));
         }
+        if (index.column() == Grade) {
+            return m_grades.at(static_cast<std::size_t>(index.row()));
+        }
         role = Qt::DisplayRole;
     }
     if (role == Qt::DisplayRole) {
@@ -62,6 +68,9 @@ QVariant PuzzleTableModel::data(const QModelIndex& index, int role) const {
         }
         case Difficulty:
             return static_cast<qlonglong>(p.difficulty);
+        case Grade:
+            return fromCp932(deduction::gradeName(
+                static_cast<deduction::Grade>(m_grades.at(static_cast<std::size_t>(index.row())))));
         default:
             return {};
         }
@@ -74,6 +83,10 @@ QVariant PuzzleTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant PuzzleTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == Grade) {
+        return QStringLiteral("人が筋道を立てて解くときにいちばん難しい手順と場合分けの数から"
+                              "決めた級。初級・中級は場合分けなしで解けます。");
+    }
     if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == Interest) {
         return QStringLiteral("使う文字の数 / いちばん短い語の字数 / 全部の字数。"
                               "この順に比べて、多いほど面白い問題とします。");
@@ -92,24 +105,30 @@ QVariant PuzzleTableModel::headerData(int section, Qt::Orientation orientation, 
         return QStringLiteral("面白さ");
     case Difficulty:
         return QStringLiteral("難易度");
+    case Grade:
+        return QStringLiteral("級");
     default:
         return {};
     }
 }
 
-void PuzzleTableModel::append(const std::vector<GeneratedPuzzle>& puzzles) {
+void PuzzleTableModel::append(const std::vector<GeneratedPuzzle>& puzzles,
+                              const std::vector<int>& grades) {
     if (puzzles.empty()) {
         return;
     }
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(puzzles.size()) - 1);
     m_puzzles.insert(m_puzzles.end(), puzzles.begin(), puzzles.end());
+    m_grades.insert(m_grades.end(), grades.begin(), grades.end());
+    m_grades.resize(m_puzzles.size(), static_cast<int>(deduction::Grade::Expert));
     endInsertRows();
 }
 
 void PuzzleTableModel::clear() {
     beginResetModel();
     m_puzzles.clear();
+    m_grades.clear();
     endResetModel();
 }
 
