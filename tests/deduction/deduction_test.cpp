@@ -2,6 +2,7 @@
 #include "deduction/explanationtext.h"
 
 #include "codec/cp932utf8.h"
+#include "generator/puzzlegenerator.h"
 #include "solver/engine.h"
 #include "tests/support/randomadditions.h"
 #include "tests/support/sjis.h"
@@ -189,6 +190,37 @@ TEST(Deduction, RandomAdditionsAreExplainedSoundly) {
             return;
         }
     }
+}
+
+// Puzzles of the generator, of two, three and four addends and of kana as well as Latin
+// letters, each with exactly one solution: every one ends at it, soundly.
+TEST(Deduction, GeneratorPuzzlesEndAtTheirOneSolution) {
+    testing::RandomAdditions random(7);
+    std::vector<std::string> latin;
+    std::vector<std::string> kana;
+    for (int i = 0; i < 400; ++i) {
+        latin.push_back(random.word(3 + random.below(4), 10));
+        std::string word;
+        for (int c = random.below(3) + 3; c > 0; --c) {
+            word += sjis(std::string("あいうえおかきくけこ")
+                             .substr(3 * static_cast<std::size_t>(random.below(10)), 3));
+        }
+        kana.push_back(word);
+    }
+    int checked = 0;
+    for (const auto* words : {&latin, &kana}) {
+        for (int addends = 2; addends <= 4; ++addends) {
+            GeneratorOptions options;
+            options.addends = addends;
+            options.maxPuzzles = 500;
+            generatePuzzles(*words, options, [&](const GeneratedPuzzle& puzzle) {
+                expectSoundAndComplete(puzzleProblemLines(puzzle), puzzleText(puzzle));
+                ++checked;
+                return !::testing::Test::HasFatalFailure();
+            });
+        }
+    }
+    EXPECT_GT(checked, 1000); // the lists made enough puzzles to tell
 }
 
 } // namespace
