@@ -109,10 +109,18 @@ std::string jsonString(std::string_view utf8) {
     return quoted + '"';
 }
 
+// Appends "," before every item but the first.
+void separate(std::string& out, std::size_t index) {
+    if (index > 0) {
+        out += ',';
+    }
+}
+
 std::string jsonNumbers(const std::vector<int>& numbers) {
     std::string out = "[";
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        out += (i > 0 ? "," : "") + std::to_string(numbers[i]);
+        separate(out, i);
+        out += std::to_string(numbers[i]);
     }
     return out + "]";
 }
@@ -157,24 +165,27 @@ std::string jsonText(const deduction::Explanation& e) {
                "\",\"level\":" + std::to_string(step.level) +
                ",\"columns\":" + jsonNumbers(step.columns) + ",\"symbols\":[";
         for (std::size_t j = 0; j < step.letters.size(); ++j) {
-            out += (j > 0 ? "," : "") + names[static_cast<std::size_t>(step.letters[j])];
+            separate(out, j);
+            out += names[static_cast<std::size_t>(step.letters[j])];
         }
         out += "],\"removed\":{";
         for (std::size_t j = 0; j < step.changes.size(); ++j) {
             const auto& change = step.changes[j];
-            out += (j > 0 ? "," : "") + names[static_cast<std::size_t>(change.letter)] + ":" +
-                   jsonDigits(change.removed);
+            separate(out, j);
+            out +=
+                names[static_cast<std::size_t>(change.letter)] + ":" + jsonDigits(change.removed);
         }
         out += "},\"fixed\":{";
         for (std::size_t j = 0; j < step.fixed.size(); ++j) {
-            out += (j > 0 ? "," : "") + names[static_cast<std::size_t>(step.fixed[j][0])] + ":" +
+            separate(out, j);
+            out += names[static_cast<std::size_t>(step.fixed[j][0])] + ":" +
                    std::to_string(step.fixed[j][1]);
         }
         out += "},\"carries\":{";
         for (std::size_t j = 0; j < step.carryChanges.size(); ++j) {
             const auto& change = step.carryChanges[j];
-            out += (j > 0 ? ",\"" : "\"") + std::to_string(change.place) +
-                   "\":" + jsonDigits(change.left);
+            separate(out, j);
+            out += "\"" + std::to_string(change.place) + "\":" + jsonDigits(change.left);
         }
         out += "},\"text\":" + jsonString(decoder.decode(step.sentence)) + "}";
     }
@@ -182,7 +193,8 @@ std::string jsonText(const deduction::Explanation& e) {
     if (e.outcome == deduction::Outcome::Solved) {
         out += ",\"solution\":{";
         for (int l = 1; l <= e.grid.letterCount; ++l) {
-            out += (l > 1 ? "," : "") + names[static_cast<std::size_t>(l)] + ":" +
+            separate(out, static_cast<std::size_t>(l - 1));
+            out += names[static_cast<std::size_t>(l)] + ":" +
                    std::to_string(e.solution[static_cast<std::size_t>(l)]);
         }
         out += "}";
