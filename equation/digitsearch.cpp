@@ -122,6 +122,10 @@ bool DigitSearch::boundsWorthChecking(const Check& check) {
     return true;
 }
 
+std::uint64_t DigitSearch::nodes() const {
+    return m_division ? m_division->nodes() : m_nodes;
+}
+
 bool DigitSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& found,
                       const PollHook& poll, std::size_t batch) {
     if (m_division) {

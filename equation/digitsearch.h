@@ -54,7 +54,7 @@ public:
 
     // Digits tried so far over every run of this object: the search's effort, the same on
     // every machine.
-    std::uint64_t nodes() const { return m_nodes; }
+    std::uint64_t nodes() const;
 
 private:
     bool descend(std::size_t step);

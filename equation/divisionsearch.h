@@ -22,6 +22,8 @@ public:
 
     // As DigitSearch::run; solutions come in no particular order.
     bool run(std::span<const std::uint8_t> prefix, const FoundHook& found, const PollHook& poll);
+    // Steps taken so far over every run: the search's effort, the same on every machine.
+    std::uint64_t nodes() const { return m_nodes; }
 
 private:
     using Value = unsigned __int128;

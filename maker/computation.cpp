@@ -27,20 +27,32 @@ int digitCount(std::uint64_t value) {
     return digits;
 }
 
-// A number of exactly `digits` digits, the first not 0.
-std::uint64_t drawNumber(int digits, std::mt19937_64& random) {
-    std::uniform_int_distribution<std::uint64_t> pick(power10(digits - 1), power10(digits) - 1);
-    return pick(random);
-}
-
-// The same with no digit 0 anywhere.
-std::uint64_t drawNumberWithoutZero(int digits, std::mt19937_64& random) {
-    std::uniform_int_distribution<int> pick(1, 9);
+// A number of exactly `digits` digits, the first not 0 (nor any, with `noZero`), each digit
+// the favoured one a quarter of the time when there is one.
+std::uint64_t drawDigits(int digits, bool noZero, std::optional<int> favoured,
+                         std::mt19937_64& random) {
+    std::uniform_int_distribution<int> quarter(0, 3);
     std::uint64_t value = 0;
     for (int i = 0; i < digits; ++i) {
-        value = value * 10 + static_cast<std::uint64_t>(pick(random));
+        const int lowest = i == 0 || noZero ? 1 : 0;
+        int digit = 0;
+        if (favoured && *favoured >= lowest && quarter(random) == 0) {
+            digit = *favoured;
+        } else {
+            std::uniform_int_distribution<int> pick(lowest, 9);
+            digit = pick(random);
+        }
+        value = value * 10 + static_cast<std::uint64_t>(digit);
     }
     return value;
+}
+
+std::uint64_t drawNumber(int digits, std::mt19937_64& random, std::optional<int> favoured) {
+    if (!favoured) { // uniform over the numbers, as every run without a favoured digit draws
+        std::uniform_int_distribution<std::uint64_t> pick(power10(digits - 1), power10(digits) - 1);
+        return pick(random);
+    }
+    return drawDigits(digits, false, favoured, random);
 }
 
 } // namespace
@@ -122,28 +134,31 @@ Computation drawComputation(Kind kind, const Sizes& sizes, std::mt19937_64& rand
     switch (kind) {
     case Kind::Addition:
         for (int i = 0; i < sizes.addends; ++i) {
-            computation.operands.push_back(drawNumber(sizes.operandDigits, random));
+            computation.operands.push_back(
+                drawNumber(sizes.operandDigits, random, sizes.favouredDigit));
         }
         break;
     case Kind::Subtraction: {
         // A difference as long as the minuend would give away the subtraction's top digit
         // less often; any positive difference will do.
-        std::uint64_t minuend = drawNumber(sizes.operandDigits, random);
-        std::uint64_t subtrahend = drawNumber(sizes.operandDigits, random);
+        std::uint64_t minuend = drawNumber(sizes.operandDigits, random, sizes.favouredDigit);
+        std::uint64_t subtrahend = drawNumber(sizes.operandDigits, random, sizes.favouredDigit);
         while (subtrahend >= minuend) {
-            minuend = drawNumber(sizes.operandDigits, random);
-            subtrahend = drawNumber(sizes.operandDigits, random);
+            minuend = drawNumber(sizes.operandDigits, random, sizes.favouredDigit);
+            subtrahend = drawNumber(sizes.operandDigits, random, sizes.favouredDigit);
         }
         computation.operands = {minuend, subtrahend};
         break;
     }
     case Kind::Multiplication:
-        computation.operands = {drawNumber(sizes.multiplicandDigits, random),
-                                drawNumberWithoutZero(sizes.multiplierDigits, random)};
+        computation.operands = {
+            drawNumber(sizes.multiplicandDigits, random, sizes.favouredDigit),
+            drawDigits(sizes.multiplierDigits, true, sizes.favouredDigit, random)};
         break;
     case Kind::Division: {
-        const std::uint64_t divisor = drawNumber(sizes.divisorDigits, random);
-        const std::uint64_t quotient = drawNumber(sizes.quotientDigits, random);
+        const std::uint64_t divisor = drawNumber(sizes.divisorDigits, random, sizes.favouredDigit);
+        const std::uint64_t quotient =
+            drawNumber(sizes.quotientDigits, random, sizes.favouredDigit);
         std::uint64_t remainder = 0;
         if (sizes.remainder && divisor > 1) {
             std::uniform_int_distribution<std::uint64_t> pick(1, divisor - 1);

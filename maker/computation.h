@@ -37,6 +37,10 @@ struct Sizes {
     int divisorDigits = 3;
     int quotientDigits = 5;
     bool remainder = false; // the division leaves a remainder (else it is exact)
+    // A digit drawn more often than the others (one digit in four instead of one in ten), for
+    // a theme that shows only that digit: the more of it a layout holds, the likelier a puzzle
+    // that shows nothing else has one solution.
+    std::optional<int> favouredDigit;
 };
 
 // Why sizes cannot make a computation, or nullopt when they can. Japanese, code page 932.

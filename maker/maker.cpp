@@ -54,6 +54,10 @@ MakerResult makePuzzles(const MakerOptions& options, const MadeCallback& onPuzzl
         options.shardIndex > options.shardCount) {
         throw std::invalid_argument("shard out of range");
     }
+    Sizes sizes = options.sizes;
+    if (options.onlyDigit) {
+        sizes.favouredDigit = options.onlyDigit;
+    }
     HidingOptions hiding;
     hiding.onlyDigit = options.onlyDigit;
     hiding.enoughGiven = options.maxGiven;
@@ -79,7 +83,7 @@ MakerResult makePuzzles(const MakerOptions& options, const MadeCallback& onPuzzl
         }
         std::mt19937_64 random(trySeed(options.seed, index));
         const Computation computation =
-            options.given ? *options.given : drawComputation(kind, options.sizes, random);
+            options.given ? *options.given : drawComputation(kind, sizes, random);
         const Sheet sheet(computation);
         const std::optional<std::vector<bool>> keep = keptCells(sheet, options.keep);
         if (!keep) {
