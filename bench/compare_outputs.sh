@@ -104,19 +104,29 @@ else
     echo "skipped    generate over the kana list: $(head -n 1 "$work/kana.err")"
 fi
 
-# 3. The examples.
+# 3. The examples. One that the base build refuses and the new one solves is a new kind of
+# puzzle, not a changed output: it is listed as new.
 for example in "$root"/examples/*.txt; do
     name=$(basename "$example")
     case $name in
     equation-*) run=(--equations "$example") ;;
     *) run=("$example") ;;
     esac
+    status=()
     for build in base new; do
         cli=$base
         [ "$build" = new ] && cli=$new
-        "$cli" "${run[@]}" >"$work/$name.$build" 2>&1 || echo "exit status $?" >>"$work/$name.$build"
+        code=0
+        "$cli" "${run[@]}" >"$work/$name.$build" 2>&1 || code=$?
+        [ "$code" -eq 0 ] || echo "exit status $code" >>"$work/$name.$build"
+        status+=("$code")
     done
-    same "examples/$name" "$work/$name.base" "$work/$name.new"
+    if [ "${status[0]}" -ne 0 ] && [ "${status[1]}" -eq 0 ]; then
+        printf 'new        %-44s the base build refuses it (exit status %d)\n' "examples/$name" \
+            "${status[0]}"
+    else
+        same "examples/$name" "$work/$name.base" "$work/$name.new"
+    fi
 done
 
 exit "$failed"
