@@ -8,6 +8,7 @@
 
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -147,6 +148,37 @@ val equationRows(val digits) {
     return stringArray(rows);
 }
 
+// The lines of `count` solutions packed in `digits`, each ended by CR LF, as the window saves
+// them: code page 932, or UTF-8.
+val equationSolutionsBytes(val digits, int count, bool utf8) {
+    const std::string packed = bytesOf(digits);
+    const auto& puzzle = shownPuzzle();
+    std::string text;
+    if (puzzle) {
+        const auto width = static_cast<std::size_t>(puzzle->unknownCount());
+        const std::size_t whole = width == 0 ? 0 : packed.size() / width;
+        equation::SolutionLines lines(*puzzle, "\r\n");
+        lines.appendLines(text,
+                          {reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()},
+                          std::min(static_cast<std::size_t>(count), whole));
+    }
+    return byteArray(utf8 ? toUtf8(text) : text);
+}
+
+// The end of a saved list: an empty line and the status line (UTF-8 from the page), CR LF
+// ended; nothing when code page 932 cannot hold the status line.
+val equationSolutionsEnd(const std::string& status, bool utf8) {
+    const MemoLines lines = memoLines(status);
+    if (!lines.refusal.empty()) {
+        return val::null();
+    }
+    std::string text = "\r\n";
+    for (const std::string& line : lines.lines) {
+        text += line + "\r\n";
+    }
+    return byteArray(utf8 ? toUtf8(text) : text);
+}
+
 std::string equationStatus(double count, bool limitReached) {
     return toUtf8(equation::statusLine(static_cast<std::int64_t>(count), limitReached));
 }
@@ -159,6 +191,8 @@ EMSCRIPTEN_BINDINGS(veltrum_equations) {
     emscripten::function("equationLines", &equationLines);
     emscripten::function("equationRows", &equationRows);
     emscripten::function("equationStatus", &equationStatus);
+    emscripten::function("equationSolutionsBytes", &equationSolutionsBytes);
+    emscripten::function("equationSolutionsEnd", &equationSolutionsEnd);
 }
 
 } // namespace veltrum::web

@@ -96,6 +96,8 @@ class EquationPanel {
                 this.select(event.key === 'End' ? this.store.count - 1 : 0, true);
             }
         });
+        this.saveButton = /** @type {HTMLButtonElement} */ (byId('saveSolutions'));
+        this.saveButton.addEventListener('click', () => this.saveSolutions());
         this.solveButton.disabled = false;
     }
 
@@ -170,6 +172,28 @@ class EquationPanel {
     updateButtons() {
         this.solveButton.disabled = this.searching;
         this.cancelButton.disabled = !this.searching;
+        this.saveButton.disabled = this.searching || this.store.count === 0;
+    }
+
+    // The solutions as the window saves them: one line each, then an empty line and the
+    // status line, CR LF ended, in the chosen encoding; rendered a block at a time with a
+    // pause between, so that the page answers while millions are written.
+    async saveSolutions() {
+        const utf8 = /** @type {HTMLSelectElement} */ (byId('solutionsEncoding')).value === 'utf-8';
+        const store = this.store;
+        /** @type {BlobPart[]} */
+        const parts = [];
+        const block = 100_000;
+        this.saveButton.disabled = true;
+        for (let first = 0; first < store.count; first += block) {
+            const n = Math.min(block, store.count - first);
+            parts.push(this.engines.local.equationSolutionsBytes(store.slice(first, n), n, utf8));
+            await new Promise((resolve) => setTimeout(resolve, 0));
+        }
+        const end = this.engines.local.equationSolutionsEnd(this.status.textContent ?? '', utf8);
+        if (end) parts.push(end);
+        download(parts, 'solutions.txt');
+        this.updateButtons();
     }
 
     /** Puts the cursor on the character a parse error names. @param {number} line @param {number} column */

@@ -52,12 +52,16 @@ export async function openPage(browser, url = pageUrl) {
     return { page, errors, downloads };
 }
 
-/** The path of the first finished download in the folder, once there is one. @param {string} folder */
-export async function downloaded(folder, timeoutMs = 20_000) {
+/**
+ * The path of a finished download in the folder (the one named so, or the first), once it is
+ * there. @param {string} folder @param {string} [name]
+ */
+export async function downloaded(folder, name, timeoutMs = 20_000) {
     const until = Date.now() + timeoutMs;
     while (Date.now() < until) {
-        const done = readdirSync(folder).filter((name) => !name.endsWith('.crdownload'));
-        if (done.length > 0 && readdirSync(folder).length === done.length) {
+        const all = readdirSync(folder);
+        const done = all.filter((file) => !file.endsWith('.crdownload') && (!name || file === name));
+        if (done.length > 0 && !all.some((file) => file.endsWith('.crdownload'))) {
             return path.join(folder, done[0]);
         }
         await new Promise((resolve) => setTimeout(resolve, 50));

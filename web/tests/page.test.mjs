@@ -100,7 +100,7 @@ test('a problem file opened, solved, and the report saved as veltrum-cli writes 
     await page.click('#solve');
     await waitForText(page, '#status', /。/);
     await page.click('#saveReport');
-    const report = readFileSync(await downloaded(downloads));
+    const report = readFileSync(await downloaded(downloads, 'result.txt'));
     assert.ok(report.equals(runCli([problemFile])), 'the report differs from veltrum-cli\'s');
     rmSync(downloads, { recursive: true, force: true });
     assert.deepEqual(errors, []);
@@ -122,6 +122,37 @@ test('a long multiplication layout solved, its one solution listed and printed a
         native.split(' ; '));
     assert.deepEqual(errors, []);
     await page.close();
+});
+
+test('the solutions saved as the window saves them: veltrum-cli\'s listing with CR LF', async () => {
+    const { page, errors, downloads } = await openPage(chromium.browser);
+    await page.click('#tab-equations');
+    await setMemo(page, '#equationMemo', 'ABC * DE = FGHIJ');
+    await page.click('#solveEquations');
+    await waitForText(page, '#equationStatus', '9個の解があります。');
+    await page.click('#saveSolutions');
+    const saved = readFileSync(await downloaded(downloads, 'solutions.txt'));
+    const native = runCli(['-e', 'ABC * DE = FGHIJ']).toString('latin1').replace(/\n/g, '\r\n');
+    assert.equal(saved.toString('latin1'), native);
+    rmSync(downloads, { recursive: true, force: true });
+    assert.deepEqual(errors, []);
+    await page.close();
+    // A layout, its × in UTF-8 (in a page of its own: a browser holds back a page's second
+    // download until the user allows it).
+    const second = await openPage(chromium.browser);
+    const layout = '   ??7\n * ?2?\n------\n  ????\n  ?9?\n ????\n------\n 1?????';
+    await second.page.click('#tab-equations');
+    await setMemo(second.page, '#equationMemo', layout);
+    await second.page.click('#solveEquations');
+    await waitForText(second.page, '#equationStatus', '114個の解があります。');
+    await second.page.select('#solutionsEncoding', 'utf-8');
+    await second.page.click('#saveSolutions');
+    const savedUtf8 = readFileSync(await downloaded(second.downloads, 'solutions.txt')).toString('utf8');
+    const nativeUtf8 = runCli(['--encoding', 'utf-8', '--equations', '-'], layout).toString('utf8');
+    assert.equal(savedUtf8, nativeUtf8.replace(/\n/g, '\r\n'));
+    rmSync(second.downloads, { recursive: true, force: true });
+    assert.deepEqual(second.errors, []);
+    await second.page.close();
 });
 
 test('the list scrolls through 3,628,800 solutions to the last, as veltrum-cli lists them', async () => {
