@@ -2,7 +2,8 @@
 # Long divisions through the command line, each as a whole veltrum-cli process, beside the
 # plain model in the same run (the tests' enumerating reference as a process of its own,
 # bench/division_reference): the number of solutions of both, the mean wall time of RUNS runs
-# of veltrum-cli, one run of the reference, and the ratio.
+# of veltrum-cli (and of a trivial one, the process alone), one run of the reference, and the
+# ratio.
 #   lonely-seven (孤独の７): a divisor of 3 digits, a quotient of 5 with a 0, only the
 #     quotient's 7 and the final 0 given (examples/equation-division-layout.txt);
 #   seven-sevens (７つの７): a divisor of 6 digits, a quotient of 5, seven given 7s
@@ -30,6 +31,12 @@ puzzles=(
     "letters-8-by-3|equation-division-letters.txt"
 )
 printf 'load average: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
+start=$(now_ns)
+for _ in $(seq "$runs"); do
+    "$cli" -e 'A = A' >/dev/null
+done
+printf 'the process alone (veltrum-cli -e "A = A"): %s ms\n' \
+    "$(awk -v ns=$(($(now_ns) - start)) -v n="$runs" 'BEGIN { printf "%.2f", ns / n / 1e6 }')"
 printf '%-18s %9s %12s %14s %10s\n' puzzle solutions "cli ms" "reference ms" reference/cli
 failed=0
 for entry in "${puzzles[@]}"; do

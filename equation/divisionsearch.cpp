@@ -234,6 +234,12 @@ bool DivisionSearch::quotientDigit(std::size_t step, Value quotient) {
 
 // The quotient's other digits are 0; every remainder below the divisor that its row takes.
 bool DivisionSearch::remainders(Value quotient) {
+    // The dividend is below base^(its length): a larger product of divisor and quotient fits
+    // no row, and is never worked out (it could outgrow the integers).
+    const std::size_t dividendLength = cells(m_rows.dividend).size();
+    if (quotient > (m_power[dividendLength] - 1) / m_divisor) {
+        return true;
+    }
     const std::size_t mark = m_trail.size();
     if (!fill(m_rows.quotient, quotient)) {
         undo(mark);
