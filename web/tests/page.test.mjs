@@ -116,6 +116,8 @@ test('a long multiplication layout solved, its one solution listed and printed a
     await page.click('#solveEquations');
     await waitForText(page, '#equationStatus', '一意解です。');
     const native = runCli(['--encoding', 'utf-8', '--equations', '-'], layout).toString('utf8').split('\n')[0];
+    // The list draws its rows on the next frame after the status line.
+    await page.waitForSelector('#solutionListRows .row');
     assert.equal(await page.$eval('#solutionListRows .row', (r) => r.childNodes[1].textContent), native);
     const printed = (await text(page, '#layoutView')).split('\n').map((row) => row.trim());
     assert.deepEqual(printed.filter((row) => /\d/.test(row)).map((row) => row.replace(/\s+/g, ' ')),
