@@ -4,6 +4,7 @@
 // out in advance.
 #include "jsvalues.h"
 
+#include "cli/utf8sink.h"
 #include "files/resultreport.h"
 #include "files/solutionlayout.h"
 #include "files/solvestatus.h"
@@ -110,9 +111,9 @@ val additionSolution(double index) {
 }
 
 // Hands every block of the report to `takeBlock` (a Uint8Array each), in code page 932 as
-// the window and veltrum-cli write it. The memos are read as they stand, as the window reads
-// them when the report is saved; the solutions are those of the last solve. Returns "" or the
-// message of a memo character that code page 932 lacks.
+// the window and veltrum-cli write it, or in UTF-8 as veltrum-cli --encoding utf-8 does. The memos
+// are read as they stand, as the window reads them when the report is saved; the solutions are
+// those of the last solve. Returns "" or the message of a memo character that code page 932 lacks.
 class CallbackSink : public ByteSink {
 public:
     explicit CallbackSink(val take) : m_take(std::move(take)) {}
@@ -126,7 +127,7 @@ private:
 };
 
 std::string additionReport(const std::string& annotation, const std::string& problem,
-                           const std::string& status, val takeBlock) {
+                           const std::string& status, bool utf8, val takeBlock) {
     const MemoLines annotations = memoLines(annotation);
     const MemoLines problems = memoLines(problem);
     const MemoLines statuses = memoLines(status);
@@ -137,8 +138,14 @@ std::string additionReport(const std::string& annotation, const std::string& pro
     }
     const LastSolve& last = lastSolve();
     CallbackSink sink(std::move(takeBlock));
-    writeReport(ReportMemos{annotations.lines, problems.lines, statuses.lines}, last.grid,
-                last.solutions, sink);
+    const ReportMemos memos{annotations.lines, problems.lines, statuses.lines};
+    if (utf8) {
+        cli::Utf8Sink converted(sink);
+        writeReport(memos, last.grid, last.solutions, converted);
+        converted.finish();
+    } else {
+        writeReport(memos, last.grid, last.solutions, sink);
+    }
     return {};
 }
 

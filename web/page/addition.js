@@ -248,7 +248,7 @@ class AdditionPanel {
         /** @type {BlobPart[]} */
         const blocks = [];
         const refusal = await this.solver.call('additionReport',
-            [this.annotation.value, this.problem.value, this.status.value, { callback: 'block' }],
+            [this.annotation.value, this.problem.value, this.status.value, this.utf8Files, { callback: 'block' }],
             { block: (/** @type {Uint8Array<ArrayBuffer>} */ b) => blocks.push(b) });
         if (refusal) {
             showMessage(refusal);

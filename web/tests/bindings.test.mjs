@@ -58,6 +58,17 @@ describe('addition', () => {
         }
     });
 
+    test('in UTF-8, reports are the bytes veltrum-cli --encoding utf-8 writes', () => {
+        for (const [name, file] of examples) {
+            const utf8File = path.join(work, 'problem-utf8.txt');
+            writeFileSync(utf8File, execFileSync('iconv', ['-f', 'CP932', '-t', 'UTF-8'], { input: file }));
+            const { problem, annotation } = openFile(readFileSync(utf8File), true);
+            const solved = engine.solveAddition(problem);
+            const report = pageReport(engine, annotation, problem, solved.status.join('\n'), true);
+            assert.ok(report.equals(runCli(['--encoding', 'utf-8', utf8File])), `${name}: report differs`);
+        }
+    });
+
     test('3,265,920 solutions: the same report, the last shown at once', () => {
         const file = Buffer.from('ABCDEFGHIJ\n0\nABCDEFGHIJ\n');
         const problemFile = path.join(work, 'million.txt');

@@ -39,11 +39,12 @@ export function runCli(args, input) {
  * The addition report the page downloads, as one Buffer.
  * @param {any} engine
  * @param {string} annotation @param {string} problem @param {string} status
+ * @param {boolean} [utf8]
  */
-export function pageReport(engine, annotation, problem, status) {
+export function pageReport(engine, annotation, problem, status, utf8 = false) {
     /** @type {Buffer[]} */
     const blocks = [];
-    const refusal = engine.additionReport(annotation, problem, status, (/** @type {Uint8Array} */ b) =>
+    const refusal = engine.additionReport(annotation, problem, status, utf8, (/** @type {Uint8Array} */ b) =>
         blocks.push(Buffer.from(b)));
     if (refusal) {
         throw new Error(refusal);
