@@ -39,7 +39,8 @@ std::string_view additionUsageText() {
            "\n"
            "Equation puzzles (- * / and more): veltrum-cli -e EQUATION ... or\n"
            "veltrum-cli --equations FILE; veltrum-cli -e --help lists their options.\n"
-           "Addition puzzles from a word list: veltrum-cli generate --help.\n";
+           "Addition puzzles from a word list: veltrum-cli generate --help.\n"
+           "The steps by which a person solves one, and its grade: veltrum-cli explain --help.\n";
 }
 
 std::optional<AdditionOptions> parseAdditionArguments(std::span<const std::string_view> arguments,
