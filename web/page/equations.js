@@ -146,6 +146,7 @@ class EquationPanel {
                 });
             if (run !== this.run) return;
             this.elapsedMs = performance.now() - this.started;
+            this.draw(); // the list complete when its status line says so
             this.showStatus(result.status);
         } catch {
             return; // stopped: cancel() has said so

@@ -167,6 +167,7 @@ test('the list scrolls through 3,628,800 solutions to the last, as veltrum-cli l
     await waitForText(page, '#equationStatus', '3628800個の解があります。');
     const native = runCli(['--allow-leading-zero', '--encoding', 'utf-8', '-e', puzzle]).toString('utf8').split('\n');
     const rows = () => page.$$eval('#solutionListRows .row', (all) => all.map((r) => [r.childNodes[0].textContent, r.childNodes[1].textContent]));
+    await page.waitForSelector('#solutionListRows .row');
     assert.deepEqual((await rows())[0], ['1', native[0]]);
     await page.$eval('#solutionList', (list) => { list.scrollTop = list.scrollHeight; });
     await page.waitForFunction(() => document.querySelector('#solutionListRows .row:last-child .n')?.textContent === '3628800');
