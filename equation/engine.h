@@ -1,11 +1,13 @@
 // Equation puzzles, the front door: parse → search → render.
 //
 // An equation puzzle is one or more lines, each an equation `expression = expression` over
-// words (+ − × ÷ and parentheses, the usual precedence), or one long multiplication written
-// as its column layout (筆算). A word is made of symbols (letters, kana, kanji, folded as the
-// addition reader folds them), fixed digits and hidden digits (□ ？ ?, each its own unknown).
-// Different symbols take different digits; a word never starts with 0 unless the rules allow
-// it; division must be exact.
+// words (+ − × ÷ and parentheses, the usual precedence), or one layout as printed (筆算): a
+// long multiplication, a long division, a column addition or subtraction (PuzzleForm). A word
+// is made of symbols (letters, kana, kanji, folded as the addition reader folds them), fixed
+// digits and hidden digits (□ ？ ?, each its own unknown). Different symbols take different
+// digits; a word never starts with 0 unless the rules allow it (a long division's rows of one
+// digit may be 0, and the layouts but the multiplication refuse the rule); division must be
+// exact.
 //
 // Every text in and out is code page 932 bytes, as in the rest of the engine.
 //
@@ -195,8 +197,9 @@ SolveResult solvePuzzle(std::span<const std::string> lines, const Rules& rules =
 // One solution as one line (code page 932). Equations: every symbol and hidden digit replaced
 // by its digit (digits above 9 as A–Z), operators in ASCII with a blank each side, equations
 // joined by " ; ", e.g. "9567 + 1085 = 10652". A layout: its rows with their digits, the
-// multiplier's as "× N", the rules left out, joined by " ; ", e.g. "123 ; × 45 ; 615 ; 492 ;
-// 5535".
+// multiplier's as "× N", a column sum's led by "+ " or "- " as written, a long division's
+// divisor row as "124 ) 12128316", the rules left out, joined by " ; ", e.g. "123 ; × 45 ;
+// 615 ; 492 ; 5535".
 std::string solutionLine(const Puzzle& puzzle, AssignmentView digits);
 
 // The outcome of a search that ran to its end or to its limit, in the addition puzzle's words
@@ -230,9 +233,10 @@ private:
 };
 
 // One solution as it would be printed (code page 932), for a fixed-pitch view. A layout: its
-// rows right-aligned with each partial product shifted by its place, the multiplier row led
-// by ×, and the rules as runs of '-'. Equations: one row per equation, as in solutionLine.
-// The digits count one column each and × two.
+// rows right-aligned with each partial product shifted by its place (a long division's product
+// under its quotient digit, each rest under the next product's end), the multiplier row led by
+// × (a column sum's by + or -), and the rules as runs of '-'. Equations: one row per equation,
+// as in solutionLine. The digits count one column each and × two.
 std::vector<std::string> solutionRows(const Puzzle& puzzle, AssignmentView digits);
 
 } // namespace veltrum::equation

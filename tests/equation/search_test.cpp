@@ -195,11 +195,23 @@ TEST(EquationSearch, DivisionRowsShowTheFilledLayoutAlignedByItsColumns) {
 }
 
 // More solutions than the search keeps at once: they must still come in order, each once,
-// whether the search decides the symbols in that order (the digits cancel out) or from the
-// units up (it must sort them).
+// whether the search decides the symbols in that order (the digits cancel out), from the
+// units up (it must sort them), or by a long division's own search (in no order at all, and
+// rerun on parts of the key space when a part holds too many).
 TEST(EquationSearch, ManySolutionsStreamInOrder) {
-    for (const char* line : {"ABCDEF - ABCDEF = 0", "ABCDEF * A = ABCDEF * A"}) {
-        const Puzzle puzzle = parsed({line});
+    const struct {
+        std::vector<std::string> lines;
+        std::int64_t count;
+    } cases[] = {
+        {{"ABCDEF - ABCDEF = 0"}, 9 * 9 * 8 * 7 * 6 * 5},
+        {{"ABCDEF * A = ABCDEF * A"}, 9 * 9 * 8 * 7 * 6 * 5},
+        // Every 3-digit divisor, digit and 3-digit remainder that give a 4-digit product and
+        // dividend: counted by plain loops over the three.
+        {{"　　　　　　　□", "□□□）□□□□", "　　　　□□□□", "　　　　────", "　　　　　□□□"},
+         3109734},
+    };
+    for (const auto& c : cases) {
+        const Puzzle puzzle = parsed(c.lines);
         std::int64_t count = 0;
         Assignment previous;
         bool ascending = true;
@@ -211,10 +223,11 @@ TEST(EquationSearch, ManySolutionsStreamInOrder) {
             ++count;
             return true;
         });
-        EXPECT_TRUE(ascending) << line;
-        EXPECT_EQ(count, 9 * 9 * 8 * 7 * 6 * 5) << line;
-        EXPECT_EQ(result.delivered, count) << line;
-        EXPECT_FALSE(result.limitReached || result.stoppedEarly || result.cancelled) << line;
+        EXPECT_TRUE(ascending) << c.lines[0];
+        EXPECT_EQ(count, c.count) << c.lines[0];
+        EXPECT_EQ(result.delivered, count) << c.lines[0];
+        EXPECT_EQ(countSolutions(puzzle, 0).count, count) << c.lines[0];
+        EXPECT_FALSE(result.limitReached || result.stoppedEarly || result.cancelled) << c.lines[0];
     }
 }
 
