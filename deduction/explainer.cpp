@@ -453,8 +453,7 @@ private:
                 text += chain + str(phrase::becomesComma);
             }
         }
-        text += sentence::conflict(m_model, branch);
-        appendConclusion(text, after);
+        text += sentence::conflict(m_model, branch) + str(phrase::therefore) + consequence(after);
         std::vector<int> read{letter};
         for (const Fix& fix : branch.fixedInOrder) {
             if (!isSingle(m_state.candidates[fix.letter])) {

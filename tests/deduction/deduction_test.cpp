@@ -103,6 +103,10 @@ TEST(Deduction, KnownPuzzlesShowTheirKeySteps) {
 答え：解はない
 難易度：初級（場合分け ０ 回）
 )"},
+        // A case split names the digits the branch fixed and where it ran into a wall.
+        {{"poetess", "finder", "dittoed"},
+         R"(16. ｐ の候補は １、２、３、４、５。ｐ＝１ とすると ｄ＝２、ｒ＝３ となり、万の位の式が成り立たない。よって ｐ≠１
+)"},
         // A written digit stands in its column as the digit it is.
         {{"A", "B", "C", "1D"}, R"(2. 十の位の式 ０＋繰上＝１ より 一の位の繰り上がりは １
 )"},
