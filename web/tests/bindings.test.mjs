@@ -154,6 +154,9 @@ const equationSet = [
     ['', ['   ??7', ' * ?2?', '------', '  ????', '  ?9?', ' ????', '------', ' 1?????'], 114],
     ['--base 16', ['SEND + MORE = MONEY'], 28],
     ['--allow-leading-zero', ['ABCDE * FGHIJ = FGHIJ * ABCDE'], 3628800],
+    // Values beyond 128 bits: GMP natively, Boost.Multiprecision in WebAssembly.
+    ['', [`A * ${'9'.repeat(31)} * ${'9'.repeat(31)} = ${'9'.repeat(31)} * ${'9'.repeat(31)} * A`], 9],
+    ['', [`A * ${'9'.repeat(31)} * ${'9'.repeat(31)} / ${'9'.repeat(31)} = ${'9'.repeat(31)} * A + 1`], 0],
 ];
 
 describe('equations', () => {
