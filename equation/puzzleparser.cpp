@@ -22,8 +22,32 @@ bool holds(const ContentLine& line, Char::Kind kind) {
                        [&](const Char& c) { return c.kind == kind; });
 }
 
-// A row of divisor ) dividend among the first three, or a rule right under the first row (the
-// quotient's), and no equation anywhere.
+// A row of divisor ) dividend: one closing parenthesis with a number on each side of it.
+bool isDivisorRow(const ContentLine& line) {
+    int closes = 0;
+    bool before = false;
+    bool after = false;
+    for (const Char& c : line.chars) {
+        switch (c.kind) {
+        case Char::Blank:
+            break;
+        case Char::Digit:
+        case Char::Symbol:
+        case Char::Hidden:
+            (closes == 0 ? before : after) = true;
+            break;
+        case Char::Close:
+            ++closes;
+            break;
+        default:
+            return false;
+        }
+    }
+    return closes == 1 && before && after;
+}
+
+// A divisor row among the first three, or a rule right under the first row (the quotient's),
+// and no equation anywhere.
 bool looksLikeDivision(const std::vector<ContentLine>& lines) {
     if (std::any_of(lines.begin(), lines.end(),
                     [](const ContentLine& line) { return holds(line, Char::Equals); })) {
@@ -32,12 +56,10 @@ bool looksLikeDivision(const std::vector<ContentLine>& lines) {
     if (lines.size() >= 2 && isRule(lines[1].chars)) {
         return true;
     }
-    for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 3); ++i) {
-        if (holds(lines[i], Char::Close) && !holds(lines[i], Char::Open)) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(lines.begin(),
+                       lines.begin() +
+                           std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(lines.size()), 3),
+                       isDivisorRow);
 }
 
 } // namespace

@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"UnclosedAtEquals", {"(A + B = C"}, {}, 1, 1, text::unclosedParenthesis},
         FaultCase{"UnclosedAtEnd", {"A = (B + C"}, {}, 1, 5, text::unclosedParenthesis},
         FaultCase{"Unopened", {"A + B) = C"}, {}, 1, 6, text::unopenedParenthesis},
+        // No divisor ) dividend either: an equation's fault, not a long division's.
+        FaultCase{"UnopenedWithoutEquals", {"A + B)"}, {}, 1, 6, text::unopenedParenthesis},
         FaultCase{"EmptyParentheses", {"() = A"}, {}, 1, 1, text::emptyParentheses},
         FaultCase{"TwoWords", {"AB CD = E"}, {}, 1, 4, text::missingOperator},
         FaultCase{"WordThenParenthesis", {"A(B) = C"}, {}, 1, 2, text::missingOperator},
