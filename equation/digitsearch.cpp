@@ -161,10 +161,23 @@ bool DigitSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& fou
                      static_cast<std::size_t>(plan[plan.size() - 2].unknown) >= m_fixed;
     m_found = &found;
     m_poll = &poll;
-    if (!passes(m_puzzle.rootChecks)) {
+    if (!passes(m_puzzle.rootChecks) || (!prefix.empty() && !prefixAdmitsSolutions())) {
         return true;
     }
     return descend(0) && flush();
+}
+
+// The ordered listing fixes the leading unknowns, which are as a rule the top digits of the
+// words, while the plan decides them last: a prefix that the bounds already rule out would
+// otherwise cost the whole search below it.
+bool DigitSearch::prefixAdmitsSolutions() const {
+    for (std::size_t e = 0; e < m_puzzle.equations.size(); ++e) {
+        if (m_puzzle.equations[e].boundsUsable &&
+            !boundsAdmitZero({Check::Bounds, static_cast<int>(e), 0, 0})) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool DigitSearch::hold() {

@@ -65,6 +65,8 @@ private:
     bool solvedLastTwo(std::size_t first, std::size_t second);
     int solvedDigit(std::int64_t rest) const;
     std::int64_t settledPart() const;
+    // Whether the bounds of every equation admit a solution with the prefix's digits.
+    bool prefixAdmitsSolutions() const;
     bool hold();
     bool flush();
     bool passes(const std::vector<Check>& checks);

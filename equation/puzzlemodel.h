@@ -61,9 +61,9 @@ struct Equation {
     // once fully known, never modulo.
     bool below = false;
     std::vector<int> unknowns; // the unknowns it reads, no repeats
-    bool boundsUsable = false; // every word's largest value fits the interval arithmetic
-    // Sums and differences of words, each perhaps times a fixed number, every word with an
-    // unknown within the modular levels.
+    // Every word's largest value fits the interval arithmetic, or the equation is linear.
+    bool boundsUsable = false;
+    // Sums and differences of words, each perhaps times a fixed number.
     bool linear = false;
     LinearForm form; // when linear
 };

@@ -135,6 +135,14 @@ bool small(__int128 value) {
     return value <= largest && value >= -largest;
 }
 
+// A place value (or a coefficient) of a linear form: a digit times it, summed over a few
+// hundred cells, stays inside 128 bits.
+constexpr __int128 largestPlace = static_cast<__int128>(1) << 112;
+constexpr __int128 largestReach = static_cast<__int128>(1) << 120;
+bool withinPlaces(__int128 value) {
+    return value <= largestPlace && value >= -largestPlace;
+}
+
 std::optional<WordSum> wordSum(const CompiledPuzzle& puzzle, const Program& program) {
     std::vector<WordSum> stack;
     for (const Instr& instr : program) {
@@ -219,24 +227,38 @@ void buildLinearForm(const CompiledPuzzle& puzzle, Equation& equation) {
     std::vector<int> firstLevel(coefficient.size(), levels);
     LinearForm form;
     form.constant = sum->constant;
+    // A word may reach past the modular levels: its digits there are only ever checked by
+    // bounds and exactly, where a digit the same on both sides cancels out as well.
     for (const auto& [word, factor] : sum->words) {
         const auto& cells = puzzle.words[static_cast<std::size_t>(word)].cells;
-        if (cells.size() > static_cast<std::size_t>(levels)) {
-            return;
-        }
         __int128 place = factor;
         for (std::size_t j = 0; j < cells.size(); ++j) {
             if (isFixed(cells[j])) {
-                form.constant += place * fixedDigit(cells[j]);
+                if (__builtin_add_overflow(form.constant, place * fixedDigit(cells[j]),
+                                           &form.constant)) {
+                    return;
+                }
             } else {
                 const auto u = static_cast<std::size_t>(cells[j]);
-                coefficient[u] += place;
+                if (__builtin_add_overflow(coefficient[u], place, &coefficient[u])) {
+                    return;
+                }
                 firstLevel[u] = std::min(firstLevel[u], static_cast<int>(j));
             }
             if (j + 1 < cells.size() &&
-                (__builtin_mul_overflow(place, base, &place) || !small(place))) {
+                (__builtin_mul_overflow(place, base, &place) || !withinPlaces(place))) {
                 return;
             }
+        }
+    }
+    // Every sum the search forms, Σ coefficient × digit + constant and its bounds, stays
+    // within the largest value this allows.
+    __int128 reach = form.constant < 0 ? -form.constant : form.constant;
+    for (const __int128 c : coefficient) {
+        if (!withinPlaces(c) ||
+            __builtin_add_overflow(reach, (c < 0 ? -c : c) * (base - 1), &reach) ||
+            reach > largestReach) {
+            return;
         }
     }
     __int128 modulus = 1;
@@ -270,6 +292,8 @@ void buildLinearForm(const CompiledPuzzle& puzzle, Equation& equation) {
     form.constantModulo = reduced(form.constant);
     equation.form = std::move(form);
     equation.linear = true;
+    // The bounds of a sum come from its coefficients, whatever the size of its words.
+    equation.boundsUsable = true;
 }
 
 std::size_t longestWord(const CompiledPuzzle& puzzle, const Equation& equation) {

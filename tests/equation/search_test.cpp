@@ -315,5 +315,63 @@ TEST(EquationSearch, ProgressRisesToOne) {
     EXPECT_EQ(fractions.back(), 1.0);
 }
 
+// Two 21-digit words that differ in their top and bottom columns only: the top digits decide
+// most of the puzzle, the units are searched first. Its solutions are known in closed form
+// (B = 5, the first □ = C, the second = G + 9 with no carry, every symbol a digit of its own),
+// which lists them in order here by plain enumeration. The engine must list the same, in the
+// same order, without searching the units below every top digit that cannot be.
+TEST(EquationSearch, LongWordsDecidedAtTheTopListInOrder) {
+    const std::string line = "AB?CDECFBEGCHIJFIEEDG + 9 = A5CCDECFBEGCHIJFIEED?";
+    constexpr int symbols = 10; // A B C D E F G H I J, then the two □
+    struct Case {
+        int base;
+        std::size_t first; // solutions compared; 0: all, and their count too
+    };
+    for (const Case c : {Case{10, 0}, Case{14, 3000}, Case{16, 3000}, Case{33, 3000}}) {
+        const int base = c.base;
+        std::vector<Assignment> expected;
+        Assignment digits(symbols + 2, 0);
+        std::uint64_t used = 0;
+        const auto enumerate = [&](const auto& self, int symbol) -> void {
+            if (expected.size() == c.first && c.first > 0) {
+                return;
+            }
+            if (symbol == symbols) {
+                digits[symbols] = digits[2];         // □1 = C
+                digits[symbols + 1] = digits[6] + 9; // □2 = G + 9
+                expected.push_back(digits);
+                return;
+            }
+            for (int d = 0; d < base; ++d) {
+                if (((used >> d) & 1) != 0 || (symbol == 1 && d != 5) ||
+                    (symbol == 6 && d > base - 10)) {
+                    continue;
+                }
+                digits[static_cast<std::size_t>(symbol)] = static_cast<std::uint8_t>(d);
+                used |= 1ULL << d;
+                self(self, symbol + 1);
+                used &= ~(1ULL << d);
+            }
+        };
+        enumerate(enumerate, 0);
+        const Puzzle puzzle = parsed({line}, {.base = base, .allowLeadingZero = true});
+        std::vector<Assignment> listed;
+        SearchOptions options;
+        options.limit = static_cast<std::int64_t>(c.first);
+        forEachSolution(
+            puzzle,
+            [&](const FoundSolution& found) {
+                listed.emplace_back(found.digits.begin(), found.digits.end());
+                return true;
+            },
+            options);
+        EXPECT_EQ(listed, expected) << "base " << base;
+        if (c.first == 0) {
+            EXPECT_EQ(countSolutions(puzzle, 0).count, static_cast<std::int64_t>(expected.size()))
+                << "base " << base;
+        }
+    }
+}
+
 } // namespace
 } // namespace veltrum::equation
