@@ -107,10 +107,12 @@ std::vector<int> positionsOf(const LayoutRowReader& rows, const ReadRows& read,
     std::vector<int> positions;
     for (const ReadStep& step : read.steps) {
         const int position = positionEndingAt(step.product.right);
-        if (position < 0 || position >= quotientDigits ||
-            (!positions.empty() && position >= positions.back())) {
+        if (position < 0 || position >= quotientDigits) {
             failAtDigit(rows, step.productLine, step.product.digits.back(),
                         text::divisionProductNotUnderQuotient);
+        }
+        if (!positions.empty() && position >= positions.back()) { // a digit's second product
+            rows.failAt(step.productLine, text::divisionProductExtra);
         }
         positions.push_back(position);
     }
