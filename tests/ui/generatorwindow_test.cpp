@@ -48,6 +48,23 @@ QString writeWords(const QTemporaryDir& folder, const QString& name, const QStri
     return path;
 }
 
+// What the generator finds in the small list with the window's defaults: the words mixed by
+// the seed 1.
+std::vector<veltrum::GeneratedPuzzle> generatedByDefault() {
+    std::vector<std::string> words;
+    for (const QString& word : smallList) {
+        words.push_back(word.toStdString());
+    }
+    veltrum::GeneratorOptions options;
+    options.seed = 1;
+    std::vector<veltrum::GeneratedPuzzle> found;
+    veltrum::generatePuzzles(words, options, [&](const veltrum::GeneratedPuzzle& p) {
+        found.push_back(p);
+        return true;
+    });
+    return found;
+}
+
 // A puzzle as the table shows it.
 QString shownAs(const veltrum::GeneratedPuzzle& puzzle) {
     QStringList addends;
@@ -115,15 +132,7 @@ void GeneratorWindowTest::findsThePuzzlesSortedAndDoubleClickFillsTheMemo() {
     QVERIFY2(status(window).startsWith(QStringLiteral("完了")), qPrintable(status(window)));
 
     // The same puzzles as the generator finds on its own.
-    std::vector<std::string> words;
-    for (const QString& word : smallList) {
-        words.push_back(word.toStdString());
-    }
-    std::vector<veltrum::GeneratedPuzzle> expected;
-    veltrum::generatePuzzles(words, {}, [&](const veltrum::GeneratedPuzzle& p) {
-        expected.push_back(p);
-        return true;
-    });
+    const std::vector<veltrum::GeneratedPuzzle> expected = generatedByDefault();
     QVERIFY(expected.size() >= 2);
     auto* table = child<QTableView>(window, "Puzzles");
     const QAbstractItemModel* model = table->model();
@@ -267,15 +276,7 @@ void GeneratorWindowTest::gradeColumnAndFilter() {
         }
         qFatal("a row the generator did not find: %s", qPrintable(shown));
     };
-    std::vector<std::string> words;
-    for (const QString& word : smallList) {
-        words.push_back(word.toStdString());
-    }
-    std::vector<veltrum::GeneratedPuzzle> all;
-    veltrum::generatePuzzles(words, {}, [&](const veltrum::GeneratedPuzzle& p) {
-        all.push_back(p);
-        return true;
-    });
+    const std::vector<veltrum::GeneratedPuzzle> all = generatedByDefault();
     const QAbstractItemModel* model = child<QTableView>(window, "Puzzles")->model();
     const int gradeColumn = 5;
     QCOMPARE(model->headerData(gradeColumn, Qt::Horizontal).toString(), QStringLiteral("級"));

@@ -97,9 +97,11 @@ GeneratorWindow::GeneratorWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     m_kanji = checkBox("Kanji", QStringLiteral("漢字"), m_parameters);
     m_maxPuzzles = spinBox("MaxPuzzles", 0, std::numeric_limits<int>::max(), 100, m_parameters);
     m_maxPuzzles->setSpecialValueText(QStringLiteral("すべて"));
+    // Words in a mixed order by default: in the list's own order the first hundred puzzles all
+    // share the list's first words (an English run would open with "aardvark" a hundred times).
     m_useSeed = checkBox("UseSeed", QStringLiteral("乱数の種"), m_parameters);
+    m_useSeed->setChecked(true);
     m_seed = spinBox("Seed", 0, std::numeric_limits<int>::max(), 1, m_parameters);
-    m_seed->setEnabled(false);
     m_grades = new QComboBox(m_parameters);
     m_grades->setObjectName(QStringLiteral("Grades"));
     for (const char* item :
