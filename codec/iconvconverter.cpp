@@ -20,9 +20,26 @@ iconv_t openIconv(const char* to, const char* from) {
     return cd;
 }
 
+// Where the first Unicode tag character (U+E0000 .. U+E007F: F3 A0 80 80 .. F3 A0 81 BF) of
+// a UTF-8 text starts, or the text's size.
+std::size_t firstTagCharacter(std::string_view utf8) {
+    for (std::size_t at = utf8.find("\xF3\xA0"); at != std::string_view::npos;
+         at = utf8.find("\xF3\xA0", at + 1)) {
+        if (at + 2 < utf8.size() && (utf8[at + 2] == '\x80' || utf8[at + 2] == '\x81')) {
+            return at;
+        }
+    }
+    return utf8.size();
+}
+
+bool isUtf8Name(std::string_view name) {
+    return name == "UTF-8" || name == "utf-8" || name == "UTF8" || name == "utf8";
+}
+
 } // namespace
 
-Converter::Converter(const char* to, const char* from) : m_state(openIconv(to, from)) {}
+Converter::Converter(const char* to, const char* from)
+    : m_state(openIconv(to, from)), m_refusesTags(isUtf8Name(from)) {}
 
 Converter::~Converter() {
     iconv_close(static_cast<iconv_t>(m_state));
@@ -31,7 +48,11 @@ Converter::~Converter() {
 bool Converter::convert(std::string_view& in, std::string& out) {
     const auto cd = static_cast<iconv_t>(m_state);
     char* inPtr = const_cast<char*>(in.data()); // iconv's signature; it does not write here
-    std::size_t inLeft = in.size();
+    // iconv skips a tag character as if it were not there: the text is converted up to it
+    // and stops there, as at any other character the target lacks.
+    const std::size_t size = in.size();
+    const std::size_t end = m_refusesTags ? firstTagCharacter(in) : size;
+    std::size_t inLeft = end;
     char buffer[4096];
     bool ok = true;
     while (inLeft > 0) {
@@ -48,8 +69,8 @@ bool Converter::convert(std::string_view& in, std::string& out) {
             m_approximations += result;
         }
     }
-    in = std::string_view(inPtr, inLeft);
-    return ok;
+    in = std::string_view(inPtr, inLeft + (size - end));
+    return ok && end == size;
 }
 
 void Converter::reset() {

@@ -23,6 +23,8 @@ TEST(Cp932Codec, RefusesCharactersOutsideTheCodePageNamingThem) {
         {"한국어", "한"},
         {"ok\xC3", "\xC3"}, // a truncated UTF-8 sequence
         {"\xFF", "\xFF"},
+        // A Unicode tag character, which iconv itself passes over without a word.
+        {"caf\xF3\xA0\x80\x81", "\xF3\xA0\x80\x81"},
     };
     for (const auto& [input, refused] : cases) {
         const EncodeResult encoded = encodeCp932(input);

@@ -90,6 +90,13 @@ TEST(WordList, UserFilesInCodePage932OrUtf8) {
          {"sushi"},
          2,
          {}},
+        // Unicode tag characters (U+E0001, U+E007F) would be dropped by iconv unseen, leaving
+        // "caf" and an empty word.
+        {"a tag character is a character code page 932 lacks",
+         "caf\xF3\xA0\x80\x81\n\xF3\xA0\x81\xBF\nsushi\n",
+         {"sushi"},
+         2,
+         {}},
         {"code page 932 bytes that are no character are skipped, not kept",
          sjis("さくら\n") + "\x81\n\x85\x40\n\xA0\nABC\n",
          sjisWords({"さくら", "ABC"}),
