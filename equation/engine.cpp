@@ -95,7 +95,10 @@ public:
           m_poller(options), m_search(m_puzzle),
           m_unknowns(static_cast<std::size_t>(puzzle.unknownCount())),
           m_bits(std::bit_width(static_cast<unsigned>(puzzle.rules().base - 1))),
-          m_packed(m_unknowns * static_cast<std::size_t>(m_bits) <= 64) {
+          m_packed(m_unknowns * static_cast<std::size_t>(m_bits) <= 64),
+          m_capacity(options.limit > 0 ? static_cast<std::size_t>(std::clamp<std::int64_t>(
+                                             options.limit * 4, smallestCapacity, blockCapacity))
+                                       : blockCapacity) {
         m_out.resize(batchCapacity * m_unknowns);
     }
 
@@ -108,6 +111,9 @@ public:
 
 private:
     static constexpr std::size_t blockCapacity = 1 << 16;
+    // A listing of the first few fills a smaller buffer: a block too large for it is split
+    // sooner, and the few smallest come out without sorting a full buffer first.
+    static constexpr std::size_t smallestCapacity = 1 << 10;
     static constexpr std::size_t batchCapacity = 1 << 10;
 
     // False once the whole stream has to stop.
@@ -134,7 +140,7 @@ private:
         m_count = 0;
         bool overflow = false;
         const detail::FoundHook found = [&](std::span<const std::uint8_t> rows, std::size_t count) {
-            if (m_count + count > blockCapacity) {
+            if (m_count + count > m_capacity) {
                 overflow = true;
                 return false;
             }
@@ -165,7 +171,7 @@ private:
     // is split again.
     int splitLevels(double reached) const {
         constexpr double least = 1e-6;
-        double expected = static_cast<double>(blockCapacity) / std::max(reached, least);
+        double expected = static_cast<double>(m_capacity) / std::max(reached, least);
         // symbols of the prefix: each takes one digit from the symbols after it
         int symbols = static_cast<int>(
             std::min(m_prefix.size(), static_cast<std::size_t>(m_puzzle.symbolCount)));
@@ -177,7 +183,7 @@ private:
             expected /= std::max(choices, 1);
             symbols += symbol ? 1 : 0;
             ++levels;
-            if (expected <= static_cast<double>(blockCapacity)) {
+            if (expected <= static_cast<double>(m_capacity)) {
                 break;
             }
         }
@@ -323,8 +329,9 @@ private:
     Poller m_poller;
     DigitSearch m_search;
     std::size_t m_unknowns;
-    int m_bits;    // bits of one digit in a packed key
-    bool m_packed; // every assignment fits one 64-bit key, leading unknown highest
+    int m_bits;             // bits of one digit in a packed key
+    bool m_packed;          // every assignment fits one 64-bit key, leading unknown highest
+    std::size_t m_capacity; // solutions a block may have before it is split
     std::vector<std::uint8_t> m_prefix;   // digits of the leading unknowns of this block
     std::vector<std::uint64_t> m_keys;    // the block's solutions, packed
     std::vector<std::uint64_t> m_scratch; // the other half of the radix sort
