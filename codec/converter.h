@@ -31,8 +31,9 @@ private:
     void* m_state;
     std::size_t m_approximations = 0;
     // From UTF-8: the Unicode tag characters (U+E0000 .. U+E007F), which iconv drops without a
-    // word, are refused as characters the target lacks.
-    bool m_refusesTags = false;
+    // word, are refused as characters the target lacks. The WebAssembly build's tables hold no
+    // tag characters, so there only iconv's converter reads it.
+    [[maybe_unused]] bool m_refusesTags = false;
 };
 
 } // namespace veltrum::codec
