@@ -59,4 +59,17 @@ std::string badValue(std::string_view option, std::string_view expected, std::st
            std::string(value) + "'";
 }
 
+bool parseShard(std::string_view text, int& index, int& count) {
+    const std::size_t slash = text.find('/');
+    int i = 0;
+    int n = 0;
+    if (slash == std::string_view::npos || !parseNumber(text.substr(0, slash), i) ||
+        !parseNumber(text.substr(slash + 1), n) || n < 1 || i < 1 || i > n) {
+        return false;
+    }
+    index = i;
+    count = n;
+    return true;
+}
+
 } // namespace veltrum::cli

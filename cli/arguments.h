@@ -60,6 +60,9 @@ private:
     std::size_t m_next = 0;
 };
 
+// "I/N" with 1 <= I <= N: part I of N of a run (--shard).
+bool parseShard(std::string_view text, int& index, int& count);
+
 // Whether --help or -h stands anywhere among the arguments.
 bool asksForHelp(std::span<const std::string_view> arguments);
 

@@ -43,19 +43,6 @@ bool parseSymbols(std::string_view text, SymbolSet& symbols) {
     return symbols.latin || symbols.kana || symbols.kanji;
 }
 
-bool parseShard(std::string_view text, GeneratorOptions& options) {
-    const std::size_t slash = text.find('/');
-    int index = 0;
-    int count = 0;
-    if (slash == std::string_view::npos || !parseNumber(text.substr(0, slash), index) ||
-        !parseNumber(text.substr(slash + 1), count) || count < 1 || index < 1 || index > count) {
-        return false;
-    }
-    options.shardIndex = index;
-    options.shardCount = count;
-    return true;
-}
-
 // "beginner,advanced", "all": the grades to keep.
 bool parseGrades(std::string_view text, std::array<bool, 4>& grades) {
     constexpr std::string_view names[] = {"beginner", "intermediate", "advanced", "expert"};
@@ -190,7 +177,7 @@ std::optional<GenerateOptions> parseGenerateArguments(std::span<const std::strin
                 return bad("a number from 1");
             }
         } else if (option == "--shard") {
-            if (!parseShard(value, g)) {
+            if (!parseShard(value, g.shardIndex, g.shardCount)) {
                 return bad("I/N with 1 <= I <= N");
             }
         } else if (option == "--problem-files") {

@@ -21,19 +21,6 @@ bool parseBudget(std::string_view text, std::chrono::steady_clock::duration& bud
     return amount >= 0 && amount <= 24 * 3600;
 }
 
-bool parseShard(std::string_view text, maker::MakerOptions& options) {
-    const std::size_t slash = text.find('/');
-    int index = 0;
-    int count = 0;
-    if (slash == std::string_view::npos || !parseNumber(text.substr(0, slash), index) ||
-        !parseNumber(text.substr(slash + 1), count) || count < 1 || index < 1 || index > count) {
-        return false;
-    }
-    options.shardIndex = index;
-    options.shardCount = count;
-    return true;
-}
-
 std::optional<maker::Kind> parseKind(std::string_view name) {
     if (name == "addition") {
         return maker::Kind::Addition;
@@ -185,7 +172,7 @@ std::optional<MakeOptions> parseMakeArguments(std::span<const std::string_view> 
                 return bad("a number from 1");
             }
         } else if (option == "--shard") {
-            if (!parseShard(value, m)) {
+            if (!parseShard(value, m.shardIndex, m.shardCount)) {
                 return bad("I/N with 1 <= I <= N");
             }
         } else if (option == "--problem-files" || option == "--pdf" || option == "--svg") {

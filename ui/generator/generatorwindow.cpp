@@ -2,6 +2,7 @@
 
 #include "makerpage.h"
 #include "puzzletablemodel.h"
+#include "puzzletableview.h"
 #include "ui/shared/fonts.h"
 #include "ui/shared/japanesefiledialog.h"
 #include "ui/shared/screenplacement.h"
@@ -144,20 +145,7 @@ GeneratorWindow::GeneratorWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     m_sorted = new QSortFilterProxyModel(this);
     m_sorted->setSourceModel(m_model);
     m_sorted->setSortRole(PuzzleTableModel::sortRole);
-    m_table = new QTableView(this);
-    m_table->setObjectName(QStringLiteral("Puzzles"));
-    m_table->setModel(m_sorted);
-    m_table->setFont(fonts::gothic(13));
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->verticalHeader()->hide();
-    // One line of text a row: the style's default row is about twice that at this size.
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
-    m_table->setWordWrap(false);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setSortingEnabled(true);
+    m_table = puzzleTableView(QStringLiteral("Puzzles"), m_sorted, this);
     m_table->sortByColumn(PuzzleTableModel::Interest, Qt::DescendingOrder);
     m_table->setToolTip(QStringLiteral("ダブルクリックで問題欄に入れます"));
 

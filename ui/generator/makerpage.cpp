@@ -1,6 +1,7 @@
 #include "makerpage.h"
 
 #include "madepuzzlemodel.h"
+#include "puzzletableview.h"
 #include "sheets/linkedrenderer.h"
 #include "sheets/sheetfiles.h"
 #include "ui/shared/fonts.h"
@@ -142,19 +143,7 @@ MakerPage::MakerPage(QWidget* parent) : QWidget(parent) {
     m_model = new MadePuzzleModel(this);
     m_sorted = new QSortFilterProxyModel(this);
     m_sorted->setSourceModel(m_model);
-    m_table = new QTableView(this);
-    m_table->setObjectName(QStringLiteral("MadePuzzles"));
-    m_table->setModel(m_sorted);
-    m_table->setFont(fonts::gothic(13));
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
-    m_table->setWordWrap(false);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setSortingEnabled(true);
+    m_table = puzzleTableView(QStringLiteral("MadePuzzles"), m_sorted, this);
     m_table->sortByColumn(MadePuzzleModel::Number, Qt::AscendingOrder);
     m_table->setToolTip(QStringLiteral("ダブルクリックで式の窓に入れます"));
 
