@@ -117,17 +117,8 @@ int runAddition(std::span<const std::string_view> arguments) {
         return printHelp(additionUsageText());
     }
 
-    try {
-        return solveAndWrite(*options, errors);
-    } catch (const std::bad_alloc&) {
-        // Whatever was being written has been undone as the stack unwound.
-        errors.sayCp932(displayName(options->problemPath), text::notEnoughMemory);
-        return exitFailure;
-    } catch (const std::exception& error) {
-        // A converter that could not be opened, short of memory for its tables.
-        errors.say(displayName(options->problemPath), error.what());
-        return exitFailure;
-    }
+    return reportingFailures(errors, options->problemPath,
+                             [&] { return solveAndWrite(*options, errors); });
 }
 
 } // namespace veltrum::cli

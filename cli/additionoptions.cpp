@@ -46,21 +46,15 @@ std::string_view additionUsageText() {
 std::optional<AdditionOptions> parseAdditionArguments(std::span<const std::string_view> arguments,
                                                       std::string& error) {
     AdditionOptions options;
-    bool havePath = false;
-    bool optionsEnded = false;
+    ProblemPathArgument problemFile;
     bool reportChosen = false;
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
         const Argument argument = reader.next();
-        if (optionsEnded || argument.text == "-" || !argument.text.starts_with('-')) {
-            if (havePath) {
-                error = "more than one problem file given";
+        if (problemFile.take(argument, options.problemPath, error)) {
+            if (!error.empty()) {
                 return std::nullopt;
             }
-            options.problemPath = std::string(argument.text);
-            havePath = true;
-        } else if (argument.text == "--") {
-            optionsEnded = true;
         } else if (argument.text == "--help" || argument.text == "-h") {
             options.help = true;
             return options;
@@ -99,8 +93,7 @@ std::optional<AdditionOptions> parseAdditionArguments(std::span<const std::strin
             return std::nullopt;
         }
     }
-    if (!havePath) {
-        error = "no problem file given";
+    if (!problemFile.given(error)) {
         return std::nullopt;
     }
     return options;

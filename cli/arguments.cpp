@@ -59,6 +59,29 @@ std::string badValue(std::string_view option, std::string_view expected, std::st
            std::string(value) + "'";
 }
 
+bool ProblemPathArgument::take(const Argument& argument, std::string& path, std::string& error) {
+    if (m_optionsEnded || argument.text == "-" || !argument.text.starts_with('-')) {
+        if (m_havePath) {
+            error = "more than one problem file given";
+        }
+        path = std::string(argument.text);
+        m_havePath = true;
+        return true;
+    }
+    if (argument.text == "--") {
+        m_optionsEnded = true;
+        return true;
+    }
+    return false;
+}
+
+bool ProblemPathArgument::given(std::string& error) const {
+    if (!m_havePath) {
+        error = "no problem file given";
+    }
+    return m_havePath;
+}
+
 bool parseShard(std::string_view text, int& index, int& count) {
     const std::size_t slash = text.find('/');
     int i = 0;

@@ -60,6 +60,21 @@ private:
     std::size_t m_next = 0;
 };
 
+// The one problem file of a mode that reads one: "-" or any argument that does not start with
+// '-' names it, and so does every argument after "--".
+class ProblemPathArgument {
+public:
+    // Whether `argument` is the path or the "--" that ends the options; false for an option.
+    // Sets `error` when a second path is given.
+    bool take(const Argument& argument, std::string& path, std::string& error);
+    // Sets `error` when no path was given.
+    bool given(std::string& error) const;
+
+private:
+    bool m_havePath = false;
+    bool m_optionsEnded = false;
+};
+
 // "I/N" with 1 <= I <= N: part I of N of a run (--shard).
 bool parseShard(std::string_view text, int& index, int& count);
 

@@ -2,9 +2,14 @@
 // character set; and the usage error and the help that every mode prints the same way.
 #pragma once
 
-#include "codec/cp932utf8.h"
+#include "arguments.h"
 
+#include "codec/cp932utf8.h"
+#include "text/messages.h"
+
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -40,11 +45,30 @@ private:
     std::unique_ptr<Cp932Decoder> m_decoder; // for a UTF-8 terminal, when it could be opened
 };
 
+// Runs a mode's work on one problem file and gives its status; a failure for want of memory
+// (whatever was being written has been undone as the stack unwound), or a converter that could
+// not be opened, is told about that file and ends with exitFailure.
+template <typename Work>
+int reportingFailures(const ErrorOutput& errors, const std::string& problemPath, Work&& work);
+
 // A file name as messages show it: "-" is standard input, an empty name is said to be one.
 std::string displayName(const std::string& path);
 
 // Prints a mode's help on standard output: exitSuccess, or exitFailure when it could not be
 // written whole.
 int printHelp(std::string_view text);
+
+template <typename Work>
+int reportingFailures(const ErrorOutput& errors, const std::string& problemPath, Work&& work) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        errors.sayCp932(displayName(problemPath), text::notEnoughMemory);
+        return exitFailure;
+    } catch (const std::exception& error) {
+        errors.say(displayName(problemPath), error.what());
+        return exitFailure;
+    }
+}
 
 } // namespace veltrum::cli

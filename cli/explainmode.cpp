@@ -2,6 +2,7 @@
 
 #include "arguments.h"
 #include "erroroutput.h"
+#include "jsontext.h"
 #include "problemload.h"
 #include "utf8sink.h"
 
@@ -48,20 +49,14 @@ std::string_view explainUsageText() {
 std::optional<ExplainOptions> parseExplainArguments(std::span<const std::string_view> arguments,
                                                     std::string& error) {
     ExplainOptions options;
-    bool havePath = false;
-    bool optionsEnded = false;
+    ProblemPathArgument problemFile;
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
         const Argument argument = reader.next();
-        if (optionsEnded || argument.text == "-" || !argument.text.starts_with('-')) {
-            if (havePath) {
-                error = "more than one problem file given";
+        if (problemFile.take(argument, options.problemPath, error)) {
+            if (!error.empty()) {
                 return std::nullopt;
             }
-            options.problemPath = std::string(argument.text);
-            havePath = true;
-        } else if (argument.text == "--") {
-            optionsEnded = true;
         } else if (argument.text == "--help" || argument.text == "-h") {
             options.help = true;
             return options;
@@ -84,29 +79,10 @@ std::optional<ExplainOptions> parseExplainArguments(std::span<const std::string_
             return std::nullopt;
         }
     }
-    if (!havePath) {
-        error = "no problem file given";
+    if (!problemFile.given(error)) {
         return std::nullopt;
     }
     return options;
-}
-
-std::string jsonString(std::string_view utf8) {
-    std::string quoted = "\"";
-    for (const char c : utf8) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            constexpr char hex[] = "0123456789abcdef";
-            quoted += "\\u00";
-            quoted += hex[(c >> 4) & 0xF];
-            quoted += hex[c & 0xF];
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + '"';
 }
 
 // Appends "," before every item but the first.
@@ -254,15 +230,8 @@ int runExplain(std::span<const std::string_view> arguments) {
     if (options->help) {
         return printHelp(explainUsageText());
     }
-    try {
-        return explainAndWrite(*options, errors);
-    } catch (const std::bad_alloc&) {
-        errors.sayCp932(displayName(options->problemPath), text::notEnoughMemory);
-        return exitFailure;
-    } catch (const std::exception& error) {
-        errors.say(displayName(options->problemPath), error.what());
-        return exitFailure;
-    }
+    return reportingFailures(errors, options->problemPath,
+                             [&] { return explainAndWrite(*options, errors); });
 }
 
 } // namespace veltrum::cli
