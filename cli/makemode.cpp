@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 namespace veltrum::cli {
 namespace {
@@ -53,16 +52,18 @@ std::vector<std::pair<int, int>> keptPlaces(const std::vector<std::string>& line
 
 std::optional<std::vector<std::string>> readPattern(const MakeOptions& options,
                                                     const ErrorOutput& errors) {
+    // At most one byte past the largest pattern is read: an endless file is refused as large.
     std::ifstream file(options.patternFile, std::ios::binary);
-    std::string text;
+    std::string text(largestPattern + 1, '\0');
     if (file) {
-        text.assign(std::istreambuf_iterator<char>(file), {});
+        file.read(text.data(), static_cast<std::streamsize>(text.size()));
     }
     if (!file && !file.eof()) {
         const int error = errno;
         errors.sayUtf8(options.patternFile, "型のファイルを読めません", error);
         return std::nullopt;
     }
+    text.resize(static_cast<std::size_t>(file.gcount()));
     if (text.size() > largestPattern) {
         errors.sayUtf8(options.patternFile, "型のファイルが大きすぎます");
         return std::nullopt;

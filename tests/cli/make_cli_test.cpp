@@ -85,6 +85,8 @@ TEST_F(MakeCommand, SaysWhatItCannotDo) {
         {"make --kind division --computation '8 / 2'", 2, "not both"},
         {"make --budget soon", 2, "--budget"},
         {"make --problem-files ''", 2, "--problem-files"},
+        // An endless pattern is refused by its size, not read whole.
+        {"make --pattern /dev/zero", 2, "大きすぎます"},
         // Two digits times one: with only 9s shown it is never unique.
         {"make --computation '12 x 3' --only-digit 9", 1, ""},
     };
