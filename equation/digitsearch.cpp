@@ -1,6 +1,5 @@
 #include "digitsearch.h"
 
-#include "divisionsearch.h"
 #include "exactvalue.h"
 
 #include <algorithm>
@@ -55,9 +54,7 @@ DigitSearch::DigitSearch(const CompiledPuzzle& puzzle)
         }
     }
     m_solvedLast = solvedLastFor(puzzle);
-    if (puzzle.form == PuzzleForm::LongDivision) {
-        m_division = DivisionSearch::of(puzzle);
-    }
+    m_layout = layoutSearchFor(puzzle);
 }
 
 DigitSearch::~DigitSearch() = default;
@@ -123,13 +120,13 @@ bool DigitSearch::boundsWorthChecking(const Check& check) {
 }
 
 std::uint64_t DigitSearch::nodes() const {
-    return m_division ? m_division->nodes() : m_nodes;
+    return m_layout ? m_layout->nodes() : m_nodes;
 }
 
 bool DigitSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& found,
                       const PollHook& poll, std::size_t batch) {
-    if (m_division) {
-        return m_division->run(prefix, found, poll);
+    if (m_layout) {
+        return m_layout->run(prefix, found, poll);
     }
     m_digit.assign(m_unknowns, -1);
     m_row.assign(m_unknowns + rowChunk, 0);

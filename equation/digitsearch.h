@@ -4,13 +4,13 @@
 // equation modulo base^k once the low k digits of its words are known, bounds on what the
 // undecided digits can still make, the whole equation once all its digits are known; the last
 // one or two unknowns of a linear equation are solved for instead of tried.
-// A long division goes to a search of its own (divisionsearch.h).
+// A long division and a long multiplication go to searches of their own (layoutsearch.h).
 #pragma once
 
+#include "layoutsearch.h"
 #include "puzzlemodel.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -18,16 +18,6 @@
 #include <vector>
 
 namespace veltrum::equation::detail {
-
-// Receives solutions in the order the search finds them (not in general the order of
-// solutions), several at a time: `count` rows of one digit per unknown, unknown by unknown.
-// False stops the search.
-using FoundHook = std::function<bool(std::span<const std::uint8_t> rows, std::size_t count)>;
-// Called every few hundred assignments with a rough fraction (0 .. 1) of this run's work
-// done. False stops the search.
-using PollHook = std::function<bool(double)>;
-
-class DivisionSearch;
 
 class DigitSearch {
 public:
@@ -49,7 +39,7 @@ public:
     // Whether a run given the digits of the leading `fixed` unknowns finds its solutions in the
     // order of solutions: the plan decides the other unknowns in ascending order.
     bool findsInOrder(std::size_t fixed) const {
-        return fixed >= (m_division ? m_unknowns : m_inOrderFrom);
+        return fixed >= (m_layout ? m_unknowns : m_inOrderFrom);
     }
 
     // Digits tried so far over every run of this object: the search's effort, the same on
@@ -137,8 +127,8 @@ private:
     std::vector<std::uint64_t> m_boundsCuts;
     const FoundHook* m_found = nullptr;
     const PollHook* m_poll = nullptr;
-    // A long division is searched by its own structure instead, when its numbers allow.
-    std::unique_ptr<DivisionSearch> m_division;
+    // A layout searched by its own structure instead, when its numbers allow.
+    std::unique_ptr<LayoutSearch> m_layout;
 };
 
 } // namespace veltrum::equation::detail

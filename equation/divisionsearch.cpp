@@ -26,8 +26,7 @@ std::unique_ptr<DivisionSearch> DivisionSearch::of(const CompiledPuzzle& puzzle)
 }
 
 DivisionSearch::DivisionSearch(const CompiledPuzzle& puzzle)
-    : m_puzzle(puzzle), m_rows(puzzle.division), m_base(puzzle.rules.base),
-      m_symbols(puzzle.symbolCount) {
+    : m_puzzle(puzzle), m_rows(puzzle.division), m_base(puzzle.rules.base), m_digits(puzzle) {
     const std::size_t length = cells(m_rows.dividend).size() + 1;
     m_power.push_back(1);
     for (std::size_t i = 0; i < length; ++i) {
@@ -42,47 +41,6 @@ DivisionSearch::DivisionSearch(const CompiledPuzzle& puzzle)
     }
 }
 
-bool DivisionSearch::compatible(Cell cell, int digit) const {
-    if (isFixed(cell)) {
-        return fixedDigit(cell) == digit;
-    }
-    const int held = m_digit[static_cast<std::size_t>(cell)];
-    if (held >= 0) {
-        return held == digit;
-    }
-    return cell >= m_symbols || ((m_used >> digit) & 1) == 0;
-}
-
-bool DivisionSearch::set(Cell cell, int digit) {
-    if (isFixed(cell)) {
-        return fixedDigit(cell) == digit;
-    }
-    const auto u = static_cast<std::size_t>(cell);
-    if (m_digit[u] >= 0) {
-        return m_digit[u] == digit;
-    }
-    if (cell < m_symbols) {
-        if (((m_used >> digit) & 1) != 0) {
-            return false;
-        }
-        m_used |= 1ULL << digit;
-    }
-    m_digit[u] = digit;
-    m_trail.push_back(cell);
-    return true;
-}
-
-void DivisionSearch::undo(std::size_t mark) {
-    while (m_trail.size() > mark) {
-        const int u = m_trail.back();
-        m_trail.pop_back();
-        if (u < m_symbols) {
-            m_used &= ~(1ULL << m_digit[static_cast<std::size_t>(u)]);
-        }
-        m_digit[static_cast<std::size_t>(u)] = -1;
-    }
-}
-
 // Writes the value's digits into the word's cells: the value must have the word's length
 // exactly (no leading zero but in the single digit 0) and agree with every cell.
 bool DivisionSearch::fill(int word, Value value) {
@@ -90,38 +48,15 @@ bool DivisionSearch::fill(int word, Value value) {
     if (value >= m_power[of.size()] || (of.size() > 1 && value < m_power[of.size() - 1])) {
         return false;
     }
-    const auto base = static_cast<std::uint64_t>(m_base);
-    if (value <= ~std::uint64_t{0}) { // as a rule: 64-bit divisions are many times faster
-        auto small = static_cast<std::uint64_t>(value);
-        for (const Cell cell : of) {
-            if (!set(cell, static_cast<int>(small % base))) {
-                return false;
-            }
-            small /= base;
-        }
-        return true;
-    }
-    for (const Cell cell : of) {
-        if (!set(cell, static_cast<int>(value % base))) {
-            return false;
-        }
-        value /= base;
-    }
-    return true;
+    return m_digits.write(of, value);
 }
 
 bool DivisionSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& found,
                          const PollHook& poll) {
     m_found = &found;
     m_poll = &poll;
-    m_digit.assign(static_cast<std::size_t>(m_puzzle.symbolCount + m_puzzle.hiddenCount), -1);
-    m_row.assign(m_digit.size(), 0);
-    m_used = 0;
-    m_trail.clear();
+    m_digits.reset(prefix);
     m_fraction = 0;
-    for (std::size_t u = 0; u < prefix.size(); ++u) {
-        set(static_cast<Cell>(u), prefix[u]);
-    }
     const auto& quotient = cells(m_rows.quotient);
     for (std::size_t i = 0; i < m_rows.steps.size(); ++i) {
         const Cell cell = quotient[static_cast<std::size_t>(m_rows.steps[i].position)];
@@ -199,7 +134,7 @@ bool DivisionSearch::divisorDigit(std::size_t place, Value low, Value scale) {
         if (!open) {
             continue;
         }
-        const std::size_t mark = m_trail.size();
+        const std::size_t mark = m_digits.mark();
         if (set(cell, d) && !divisorDigit(place + 1, next, scale * static_cast<Value>(m_base))) {
             undo(mark);
             return false;
@@ -219,7 +154,7 @@ bool DivisionSearch::quotientDigit(std::size_t step, Value quotient) {
     const std::size_t place = cells(m_rows.divisor).size();
     for (std::uint64_t left = m_candidates[step][place]; left != 0; left &= left - 1) {
         const int q = std::countr_zero(left);
-        const std::size_t mark = m_trail.size();
+        const std::size_t mark = m_digits.mark();
         if (set(cell, q) && fill(at.product, m_divisor * static_cast<Value>(q)) &&
             !quotientDigit(step + 1,
                            quotient + static_cast<Value>(q) *
@@ -240,7 +175,7 @@ bool DivisionSearch::remainders(Value quotient) {
     if (quotient > (m_power[dividendLength] - 1) / m_divisor) {
         return true;
     }
-    const std::size_t mark = m_trail.size();
+    const std::size_t mark = m_digits.mark();
     if (!fill(m_rows.quotient, quotient)) {
         undo(mark);
         return true;
@@ -254,7 +189,7 @@ bool DivisionSearch::remainders(Value quotient) {
             undo(mark);
             return false;
         }
-        const std::size_t before = m_trail.size();
+        const std::size_t before = m_digits.mark();
         const bool go = !fill(last, remainder) ||
                         !fill(m_rows.dividend, m_divisor * quotient + remainder) ||
                         rests(m_divisor * quotient + remainder, quotient);
@@ -284,10 +219,7 @@ bool DivisionSearch::rests(Value dividend, Value quotient) {
 }
 
 bool DivisionSearch::emit() {
-    for (std::size_t u = 0; u < m_digit.size(); ++u) {
-        m_row[u] = static_cast<std::uint8_t>(m_digit[u]);
-    }
-    return (*m_found)(m_row, 1);
+    return (*m_found)(m_digits.row(), 1);
 }
 
 } // namespace veltrum::equation::detail

@@ -4,7 +4,7 @@
 // dividend and every row, whose digits are written into the cells rather than tried.
 #pragma once
 
-#include "digitsearch.h"
+#include "layoutsearch.h"
 #include "puzzlemodel.h"
 
 #include <cstdint>
@@ -14,24 +14,23 @@
 
 namespace veltrum::equation::detail {
 
-class DivisionSearch {
+class DivisionSearch final : public LayoutSearch {
 public:
     // Nothing when the layout's numbers could outgrow the search's integers.
     static std::unique_ptr<DivisionSearch> of(const CompiledPuzzle& puzzle);
     explicit DivisionSearch(const CompiledPuzzle& puzzle);
 
-    // As DigitSearch::run; solutions come in no particular order.
-    bool run(std::span<const std::uint8_t> prefix, const FoundHook& found, const PollHook& poll);
-    // Steps taken so far over every run: the search's effort, the same on every machine.
-    std::uint64_t nodes() const { return m_nodes; }
+    bool run(std::span<const std::uint8_t> prefix, const FoundHook& found,
+             const PollHook& poll) override;
+    std::uint64_t nodes() const override { return m_nodes; }
 
 private:
-    using Value = unsigned __int128;
+    using Value = CellDigits::Value;
 
-    bool set(Cell cell, int digit);
-    bool compatible(Cell cell, int digit) const;
+    bool set(Cell cell, int digit) { return m_digits.set(cell, digit); }
+    bool compatible(Cell cell, int digit) const { return m_digits.compatible(cell, digit); }
     bool fill(int word, Value value);
-    void undo(std::size_t mark);
+    void undo(std::size_t mark) { m_digits.undo(mark); }
     bool divisorDigit(std::size_t place, Value low, Value scale);
     bool quotientDigit(std::size_t step, Value quotient);
     bool remainders(Value quotient);
@@ -45,7 +44,6 @@ private:
     const CompiledPuzzle& m_puzzle;
     const DivisionRows& m_rows;
     int m_base;
-    int m_symbols;
     std::vector<Value> m_power; // base^k, k = 0 .. the dividend's length + 1
     // Per product row and divisor place: the quotient digits (bits) still possible once the
     // divisor's digits up to that place are known; [0] from the quotient's own cell.
@@ -55,11 +53,8 @@ private:
     std::vector<int> m_carry;
     std::vector<std::uint8_t> m_digitOf; // of d × q + carry (below base²): its low digit
     std::vector<std::uint8_t> m_carryOf; // and what it carries
-    std::vector<int> m_digit;            // per unknown; -1 while open
-    std::uint64_t m_used = 0;            // digits held by symbols
-    std::vector<int> m_trail;            // unknowns set, to undo
+    CellDigits m_digits;
     Value m_divisor = 0;
-    std::vector<std::uint8_t> m_row;
     std::uint64_t m_nodes = 0;
     double m_fraction = 0;
     const FoundHook* m_found = nullptr;

@@ -239,6 +239,140 @@ TEST(EquationReference, GeneratedLayoutsAgreeInOrder) {
     }
 }
 
+// A long multiplication of up to four digits by up to three, its digits shown, hidden or
+// written as symbols, now and then with a wrong digit (no solution) or, where the rules allow,
+// a leading zero: the layout's own search against the ordinary search of its equations.
+std::optional<Generated> generateMultiplication(std::mt19937& random, int base, bool leadingZero) {
+    const auto digits = [&](std::uint64_t value, std::size_t length) {
+        std::vector<int> out;
+        for (; value > 0 || out.empty(); value /= static_cast<std::uint64_t>(base)) {
+            out.push_back(static_cast<int>(value % static_cast<std::uint64_t>(base)));
+        }
+        out.resize(std::max(out.size(), length), 0);
+        return out; // from the units
+    };
+    const int hidden = 2 + static_cast<int>(random() % 5); // in eighths
+    std::map<int, char> symbolOf;
+    const auto write = [&](const std::vector<int>& of) {
+        std::string text;
+        for (auto d = of.rbegin(); d != of.rend(); ++d) {
+            const auto roll = static_cast<int>(random() % 8);
+            const auto known = symbolOf.find(*d);
+            if (roll < hidden) {
+                text += '?';
+            } else if (known != symbolOf.end()) {
+                text += known->second;
+            } else if (roll == 7 && symbolOf.size() < 4) {
+                text += symbolOf.emplace(*d, "WXYZ"[symbolOf.size()]).first->second;
+            } else {
+                text += "0123456789ABCDEF"[*d];
+            }
+        }
+        return text;
+    };
+    const std::uint64_t a = 1 + randomNumber(random, base, 2 + static_cast<int>(random() % 3));
+    const std::size_t multiplierLength = 1 + random() % 3;
+    std::vector<int> b =
+        digits(randomNumber(random, base, static_cast<int>(multiplierLength)), multiplierLength);
+    if (!leadingZero) {
+        b.back() = b.back() == 0 ? 1 : b.back();
+        for (int& d : b) { // a partial product of 0 could only be written with leading zeros
+            d = d == 0 ? 1 : d;
+        }
+    }
+    std::uint64_t multiplier = 0;
+    for (auto d = b.rbegin(); d != b.rend(); ++d) {
+        multiplier = multiplier * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(*d);
+    }
+    const std::size_t pad = leadingZero ? random() % 2 : 0; // a leading zero written out
+    std::vector<std::string> rows = {write(digits(a, digits(a, 0).size() + pad)), write(b)};
+    if (b.size() > 1) {
+        for (const int d : b) {
+            rows.push_back(write(digits(a * static_cast<std::uint64_t>(d), 0)));
+        }
+    }
+    rows.push_back(write(digits(a * multiplier, 0)));
+    if (random() % 6 == 0) {
+        std::string& row = rows[random() % rows.size()];
+        const auto at = row.find_first_of("0123456789");
+        if (at != std::string::npos) {
+            row[at] = row[at] == '1' ? '2' : '1';
+        }
+    }
+    constexpr std::size_t width = 16;
+    const auto right = [&](const std::string& text, std::size_t shift = 0) {
+        return std::string(width - text.size() - shift, ' ') + text + std::string(shift, ' ');
+    };
+    Generated generated{{right(rows[0]), "*" + right(rows[1]).substr(1), std::string(width, '-')},
+                        {base, leadingZero}};
+    if (b.size() > 1) {
+        for (std::size_t place = 0; place < b.size(); ++place) {
+            generated.lines.push_back(right(rows[2 + place], place));
+        }
+        generated.lines.push_back(std::string(width, '-'));
+    }
+    generated.lines.push_back(right(rows.back()));
+    return generated;
+}
+
+// The engine's equations of a layout, searched column by column as any equations are rather
+// than by the layout's own search.
+// The first `limit` (0: all) of them.
+std::vector<Assignment> byTheEquations(const Puzzle& puzzle, std::int64_t limit = 0) {
+    auto body = std::make_shared<detail::CompiledPuzzle>(puzzle.body());
+    body->form = PuzzleForm::Equations;
+    const Puzzle plain(std::move(body));
+    std::vector<Assignment> found;
+    SearchOptions options;
+    options.limit = limit;
+    forEachSolution(
+        plain,
+        [&](const FoundSolution& solution) {
+            found.emplace_back(solution.digits.begin(), solution.digits.end());
+            return true;
+        },
+        options);
+    return found;
+}
+
+TEST(EquationReference, GeneratedMultiplicationsAgreeWithTheirEquations) {
+    // Enough to split the listing into blocks more than once, where hundreds of thousands of
+    // solutions would take the ordinary search long.
+    constexpr std::int64_t first = 3000;
+    SearchOptions options;
+    options.limit = first;
+    std::mt19937 random(1219);
+    int solved = 0;
+    int unsolved = 0;
+    for (const int base : {8, 10, 16}) {
+        for (const bool leadingZero : {false, true}) {
+            for (int made = 0; made < 30; ++made) {
+                const auto generated = generateMultiplication(random, base, leadingZero);
+                const ParseResult parsed = parsePuzzle(generated->lines, generated->rules);
+                ASSERT_TRUE(parsed.puzzle) << describe(*generated) << "\n" << parsed.error->message;
+                ASSERT_EQ(parsed.puzzle->form(), PuzzleForm::LongMultiplication);
+                std::vector<Assignment> found;
+                forEachSolution(
+                    *parsed.puzzle,
+                    [&](const FoundSolution& solution) {
+                        found.emplace_back(solution.digits.begin(), solution.digits.end());
+                        return true;
+                    },
+                    options);
+                const std::vector<Assignment> expected = byTheEquations(*parsed.puzzle, first);
+                EXPECT_EQ(found, expected) << describe(*generated);
+                EXPECT_EQ(countSolutions(*parsed.puzzle, first).count,
+                          static_cast<std::int64_t>(expected.size()))
+                    << describe(*generated);
+                (expected.empty() ? unsolved : solved) += 1;
+            }
+        }
+    }
+    // The mix: puzzles with solutions and without both came up.
+    EXPECT_GT(solved, 60);
+    EXPECT_GT(unsolved, 10);
+}
+
 // Symbols whose digits cancel out are left to the end of the search, which then finds the
 // solutions in order where nothing else is open: beside symbols that are checked, before them,
 // after them and in between, with hidden digits, in another base, and in products by fixed
@@ -385,20 +519,6 @@ std::optional<Generated> generateDivision(std::mt19937& random, int base, bool w
         generated.lines.push_back(line);
     }
     return generated;
-}
-
-// The engine's equations of a layout, searched column by column as any equations are rather
-// than by the layout's own search.
-std::vector<Assignment> byTheEquations(const Puzzle& puzzle) {
-    auto body = std::make_shared<detail::CompiledPuzzle>(puzzle.body());
-    body->form = PuzzleForm::Equations;
-    const Puzzle plain(std::move(body));
-    std::vector<Assignment> found;
-    forEachSolution(plain, [&](const FoundSolution& solution) {
-        found.emplace_back(solution.digits.begin(), solution.digits.end());
-        return true;
-    });
-    return found;
 }
 
 TEST(EquationReference, GeneratedDivisionsAgreeInOrder) {

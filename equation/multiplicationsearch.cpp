@@ -1,0 +1,269 @@
+#include "multiplicationsearch.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace veltrum::equation::detail {
+namespace {
+
+constexpr std::uint64_t pollEvery = 1024; // nodes between polls
+
+const std::vector<Cell>& cellsOf(const CompiledPuzzle& puzzle, int word) {
+    return puzzle.words[static_cast<std::size_t>(word)].cells;
+}
+
+} // namespace
+
+std::unique_ptr<MultiplicationSearch> MultiplicationSearch::of(const CompiledPuzzle& puzzle) {
+    // Products of the multiplicand and the multiplier's low digits stay below
+    // base^(their lengths together), with room for the product's own length in 128 bits.
+    const auto& rows = puzzle.multiplication;
+    const std::size_t length = std::max(cellsOf(puzzle, rows.multiplicand).size() +
+                                            cellsOf(puzzle, rows.multiplier).size(),
+                                        cellsOf(puzzle, rows.product).size()) +
+                               1;
+    MultiplicationSearch::Value power = 1;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (power > (static_cast<MultiplicationSearch::Value>(1) << 120) /
+                        static_cast<MultiplicationSearch::Value>(puzzle.rules.base)) {
+            return nullptr;
+        }
+        power *= static_cast<MultiplicationSearch::Value>(puzzle.rules.base);
+    }
+    return std::make_unique<MultiplicationSearch>(puzzle);
+}
+
+MultiplicationSearch::MultiplicationSearch(const CompiledPuzzle& puzzle)
+    : m_multiplicand(cellsOf(puzzle, puzzle.multiplication.multiplicand)),
+      m_multiplier(cellsOf(puzzle, puzzle.multiplication.multiplier)),
+      m_product(cellsOf(puzzle, puzzle.multiplication.product)),
+      m_productIsSum(!puzzle.multiplication.partials.empty()), m_base(puzzle.rules.base),
+      m_symbols(puzzle.symbolCount), m_digits(puzzle) {
+    if (m_productIsSum) {
+        for (const int partial : puzzle.multiplication.partials) {
+            m_rows.push_back(&cellsOf(puzzle, partial));
+        }
+    } else {
+        m_rows.push_back(&m_product);
+    }
+    const std::size_t length =
+        std::max(m_multiplicand.size() + m_multiplier.size(), m_product.size()) + 1;
+    m_power.push_back(1);
+    for (std::size_t i = 0; i < length; ++i) {
+        m_power.push_back(m_power.back() * static_cast<Value>(m_base));
+    }
+    const std::size_t levels = m_rows.size() * (m_multiplicand.size() + 1);
+    m_candidates.assign(levels, 0);
+    m_carry.assign(levels * 64, 0);
+    for (int sum = 0; sum < m_base * m_base; ++sum) {
+        m_digitOf.push_back(static_cast<std::uint8_t>(sum % m_base));
+        m_carryOf.push_back(static_cast<std::uint8_t>(sum / m_base));
+    }
+}
+
+bool MultiplicationSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& found,
+                               const PollHook& poll) {
+    m_found = &found;
+    m_poll = &poll;
+    m_digits.reset(prefix);
+    m_fraction = 0;
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        std::uint64_t digits = 0;
+        for (int q = 0; q < m_base; ++q) {
+            if (m_digits.compatible(m_multiplier[row], q)) {
+                digits |= 1ULL << q;
+            }
+        }
+        candidates(row, 0) = digits;
+        std::fill_n(carries(row, 0), 64, 0);
+    }
+    return multiplicandDigit(0, 0);
+}
+
+bool MultiplicationSearch::pollNow() {
+    if (++m_nodes % pollEvery != 0) {
+        return true;
+    }
+    return (*m_poll)(m_fraction);
+}
+
+// The multiplicand's digit at `place` (from the units), low being its digits below.
+bool MultiplicationSearch::multiplicandDigit(std::size_t place, Value low) {
+    if (place == m_multiplicand.size()) {
+        return finishRows(0, low, 0);
+    }
+    const Cell cell = m_multiplicand[place];
+    for (int d = 0; d < m_base; ++d) {
+        if (!m_digits.compatible(cell, d)) {
+            continue;
+        }
+        if (place == 0) {
+            m_fraction = static_cast<double>(d) / m_base;
+        }
+        if (!pollNow()) {
+            return false;
+        }
+        const std::size_t mark = m_digits.mark();
+        const Value next = low + static_cast<Value>(d) * m_power[place];
+        if (m_digits.set(cell, d) && keepRows(place, d, next)) {
+            const bool go = productColumnMatters(place) ? decideForColumn(0, place, next, 0)
+                                                        : multiplicandDigit(place + 1, next);
+            if (!go) {
+                m_digits.undo(mark);
+                return false;
+            }
+        }
+        m_digits.undo(mark);
+    }
+    return true;
+}
+
+// Narrows each row's multiplier digits to those whose product with the multiplicand's digits
+// up to `place` (its digit there being `digit`) agrees with the row's digits so far: false when
+// a row allows none. `low` is the multiplicand's digits up to the place.
+bool MultiplicationSearch::keepRows(std::size_t place, int digit, Value low) {
+    const bool leading = place + 1 == m_multiplicand.size();
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        const std::vector<Cell>& cells = *m_rows[row];
+        const Cell multiplierCell = m_multiplier[row];
+        const std::uint8_t* carry = carries(row, place);
+        std::uint8_t* carried = carries(row, place + 1);
+        std::uint64_t kept = 0;
+        for (std::uint64_t left = candidates(row, place); left != 0; left &= left - 1) {
+            const int q = std::countr_zero(left);
+            if (!m_digits.compatible(multiplierCell, q)) { // a symbol the multiplicand took
+                continue;
+            }
+            const int sum = digit * q + carry[q];
+            const int at = m_digitOf[static_cast<std::size_t>(sum)];
+            const int out = m_carryOf[static_cast<std::size_t>(sum)];
+            carried[q] = static_cast<std::uint8_t>(out);
+            if (!(place < cells.size() ? m_digits.compatible(cells[place], at) : at == 0)) {
+                continue;
+            }
+            // Past the multiplicand's leading digit, what it carries is the row's top digit
+            // (the rest of the row, if any, being zeros), or nothing.
+            if (leading) {
+                bool fits = cells.size() > place + 1 ? m_digits.compatible(cells[place + 1], out)
+                                                     : out == 0;
+                for (std::size_t above = place + 2; fits && above < cells.size(); ++above) {
+                    fits = m_digits.compatible(cells[above], 0);
+                }
+                if (!fits) {
+                    continue;
+                }
+            }
+            kept |= 1ULL << q;
+        }
+        candidates(row, place + 1) = kept;
+        if (kept == 0) {
+            return false;
+        }
+        // A row left with one multiplier digit has its digits so far: written into its cells,
+        // a symbol among them then has its digit for every check that follows.
+        if (std::has_single_bit(kept)) {
+            const int q = std::countr_zero(kept);
+            if (place > 0 && std::has_single_bit(candidates(row, place))) { // settled before
+                const int at = m_digitOf[static_cast<std::size_t>(digit * q + carry[q])];
+                if (place < cells.size() && !m_digits.set(cells[place], at)) {
+                    return false;
+                }
+            } else if (!settleRow(row, q, place, low)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The row's multiplier digit is q: it and the row's digits up to the place (the multiplicand's
+// digits so far being `low`) go into their cells.
+bool MultiplicationSearch::settleRow(std::size_t row, int q, std::size_t place, Value low) {
+    return m_digits.set(m_multiplier[row], q) &&
+           m_digits.writeLow(*m_rows[row], low * static_cast<Value>(q), place + 1);
+}
+
+// Whether the product's digit in the column is known (shown, or a symbol that has its digit),
+// so that deciding the multiplier's digits up to the column is worth checking it.
+bool MultiplicationSearch::productColumnMatters(std::size_t column) const {
+    if (!m_productIsSum || column >= m_product.size()) {
+        return false;
+    }
+    const Cell cell = m_product[column];
+    return isFixed(cell) || (cell < m_symbols && m_digits.digitOf(cell) >= 0);
+}
+
+// The product's low digits are those of the numbers' low digits multiplied: its digit in the
+// column from the multiplicand's and the multiplier's digits up to the column.
+bool MultiplicationSearch::productColumnAgrees(std::size_t column, Value low,
+                                               Value multiplier) const {
+    const Value below = low * multiplier % m_power[column + 1];
+    return m_digits.compatible(m_product[column], static_cast<int>(below / m_power[column]));
+}
+
+// Decides the multiplier's digits from `row` up to the column (the multiplicand's digits are
+// known that far), then checks the product's digit there and goes on to the next place.
+bool MultiplicationSearch::decideForColumn(std::size_t row, std::size_t column, Value low,
+                                           Value multiplier) {
+    if (row > column || row == m_rows.size()) {
+        return !productColumnAgrees(column, low, multiplier) || multiplicandDigit(column + 1, low);
+    }
+    std::uint64_t& slot = candidates(row, column + 1);
+    const std::uint64_t allowed = slot;
+    for (std::uint64_t left = allowed; left != 0; left &= left - 1) {
+        const int q = std::countr_zero(left);
+        if (!pollNow()) {
+            slot = allowed;
+            return false;
+        }
+        const std::size_t mark = m_digits.mark();
+        if (settleRow(row, q, column, low)) {
+            slot = 1ULL << q;
+            if (!decideForColumn(row + 1, column, low,
+                                 multiplier + static_cast<Value>(q) * m_power[row])) {
+                m_digits.undo(mark);
+                slot = allowed;
+                return false;
+            }
+        }
+        m_digits.undo(mark);
+    }
+    slot = allowed;
+    return true;
+}
+
+// The multiplicand is whole: each row's multiplier digit (from those it allows) and the row's
+// digits, worked out; then the product.
+bool MultiplicationSearch::finishRows(std::size_t row, Value multiplicand, Value multiplier) {
+    if (row == m_rows.size()) {
+        if (!m_productIsSum) {
+            return (*m_found)(m_digits.row(), 1);
+        }
+        const std::size_t mark = m_digits.mark();
+        const bool go =
+            !m_digits.write(m_product, multiplicand * multiplier) || (*m_found)(m_digits.row(), 1);
+        m_digits.undo(mark);
+        return go;
+    }
+    const std::size_t place = m_multiplicand.size();
+    for (std::uint64_t left = candidates(row, place); left != 0; left &= left - 1) {
+        const int q = std::countr_zero(left);
+        if (!pollNow()) {
+            return false;
+        }
+        const Value next = multiplier + static_cast<Value>(q) * m_power[row];
+        const std::size_t mark = m_digits.mark();
+        const bool go =
+            !m_digits.set(m_multiplier[row], q) ||
+            !m_digits.write(*m_rows[row], multiplicand * static_cast<Value>(q)) ||
+            (productColumnMatters(row) && !productColumnAgrees(row, multiplicand, next)) ||
+            finishRows(row + 1, multiplicand, next);
+        m_digits.undo(mark);
+        if (!go) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace veltrum::equation::detail

@@ -1,0 +1,74 @@
+// The search of a long multiplication by its own structure. The multiplicand's digits are
+// tried from the units; each partial product row keeps only the multiplier digits whose product
+// with the multiplicand's digits so far still matches its own low digits, carried digit by
+// digit, so a row's shown digits narrow its multiplier digit without trying it. A multiplier
+// digit is decided only when a shown digit of the product needs it (the product's low k
+// digits are those of the multiplicand's low k digits times the multiplier's) or once the
+// multiplicand is whole. The partial products and the product are then worked out and written
+// into their cells, never tried digit by digit.
+#pragma once
+
+#include "layoutsearch.h"
+#include "puzzlemodel.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace veltrum::equation::detail {
+
+class MultiplicationSearch final : public LayoutSearch {
+public:
+    // Nothing when the layout's numbers could outgrow the search's integers.
+    static std::unique_ptr<MultiplicationSearch> of(const CompiledPuzzle& puzzle);
+    explicit MultiplicationSearch(const CompiledPuzzle& puzzle);
+
+    bool run(std::span<const std::uint8_t> prefix, const FoundHook& found,
+             const PollHook& poll) override;
+    std::uint64_t nodes() const override { return m_nodes; }
+
+private:
+    using Value = CellDigits::Value;
+
+    bool multiplicandDigit(std::size_t place, Value low);
+    bool keepRows(std::size_t place, int digit, Value low);
+    bool settleRow(std::size_t row, int q, std::size_t place, Value low);
+    bool decideForColumn(std::size_t row, std::size_t column, Value low, Value multiplier);
+    bool productColumnMatters(std::size_t column) const;
+    bool productColumnAgrees(std::size_t column, Value low, Value multiplier) const;
+    bool finishRows(std::size_t row, Value multiplicand, Value multiplier);
+    bool pollNow();
+    std::uint64_t& candidates(std::size_t row, std::size_t level) {
+        return m_candidates[row * (m_multiplicand.size() + 1) + level];
+    }
+    std::uint8_t* carries(std::size_t row, std::size_t level) {
+        return &m_carry[(row * (m_multiplicand.size() + 1) + level) * 64];
+    }
+
+    const std::vector<Cell>& m_multiplicand;
+    const std::vector<Cell>& m_multiplier;
+    const std::vector<Cell>& m_product;
+    // Per multiplier digit, from the units: the row that is the multiplicand times it (the
+    // partial product, or the product itself for a multiplier of one digit).
+    std::vector<const std::vector<Cell>*> m_rows;
+    bool m_productIsSum; // the product is the partial products' sum, not a row of its own
+    int m_base;
+    int m_symbols;
+    std::vector<Value> m_power; // base^k, k = 0 .. the product's length + 1
+    // [row × (multiplicand digits + 1) + level]: the multiplier digits (bits) the row still
+    // allows once the multiplicand's low `level` digits are known.
+    std::vector<std::uint64_t> m_candidates;
+    // [(row × (multiplicand digits + 1) + level) × 64 + q]: what the multiplicand's low `level`
+    // digits times q carry into the place `level`.
+    std::vector<std::uint8_t> m_carry;
+    std::vector<std::uint8_t> m_digitOf; // of d × q + carry (below base²): its low digit
+    std::vector<std::uint8_t> m_carryOf; // and what it carries
+    CellDigits m_digits;
+    std::uint64_t m_nodes = 0;
+    double m_fraction = 0;
+    const FoundHook* m_found = nullptr;
+    const PollHook* m_poll = nullptr;
+};
+
+} // namespace veltrum::equation::detail
