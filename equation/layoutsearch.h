@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace veltrum::equation::detail {
@@ -69,6 +70,9 @@ public:
     bool write(const std::vector<Cell>& cells, Value value);
     // Writes the value's low `count` digits into as many of the cells as there are.
     bool writeLow(const std::vector<Cell>& cells, Value value, std::size_t count);
+    // The least and the largest value the cells (from the units up) can still take, each open
+    // cell going from its smallest digit to the base's largest.
+    std::pair<Value, Value> range(const std::vector<Cell>& cells) const;
     std::size_t mark() const { return m_trail.size(); }
     void undo(std::size_t mark);
     // Every unknown's digit, unknown by unknown: a solution row once none is open.

@@ -77,7 +77,36 @@ bool MultiplicationSearch::run(std::span<const std::uint8_t> prefix, const Found
         candidates(row, 0) = digits;
         std::fill_n(carries(row, 0), 64, 0);
     }
-    return multiplicandDigit(0, 0);
+    return !boundsAdmitSolutions() || multiplicandDigit(0, 0);
+}
+
+// Narrows each row's multiplier digits to those whose product with the multiplicand's range
+// meets the row's range, and tells whether the product's range still meets the product of the
+// two: digits given first (as the ordered listing's leading unknowns, the top digits) then rule
+// out most of the multiplicand's values at once, where the search from the units would only
+// find them out at the top.
+bool MultiplicationSearch::boundsAdmitSolutions() {
+    const auto [low, high] = m_digits.range(m_multiplicand);
+    Value multiplierLow = 0;
+    Value multiplierHigh = 0;
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        const auto [rowLow, rowHigh] = m_digits.range(*m_rows[row]);
+        std::uint64_t& allowed = candidates(row, 0);
+        for (std::uint64_t left = allowed; left != 0; left &= left - 1) {
+            const int q = std::countr_zero(left);
+            if (high * static_cast<Value>(q) < rowLow || low * static_cast<Value>(q) > rowHigh) {
+                allowed &= ~(1ULL << q);
+            }
+        }
+        if (allowed == 0) {
+            return false;
+        }
+        multiplierLow += static_cast<Value>(std::countr_zero(allowed)) * m_power[row];
+        multiplierHigh += static_cast<Value>(63 - std::countl_zero(allowed)) * m_power[row];
+    }
+    const auto [productLow, productHigh] = m_digits.range(m_product);
+    return !m_productIsSum ||
+           (high * multiplierHigh >= productLow && low * multiplierLow <= productHigh);
 }
 
 bool MultiplicationSearch::pollNow() {
@@ -106,8 +135,7 @@ bool MultiplicationSearch::multiplicandDigit(std::size_t place, Value low) {
         const std::size_t mark = m_digits.mark();
         const Value next = low + static_cast<Value>(d) * m_power[place];
         if (m_digits.set(cell, d) && keepRows(place, d, next)) {
-            const bool go = productColumnMatters(place) ? decideForColumn(0, place, next, 0)
-                                                        : multiplicandDigit(place + 1, next);
+            const bool go = decideRows(0, place, next, productColumnMatters(place));
             if (!go) {
                 m_digits.undo(mark);
                 return false;
@@ -183,32 +211,36 @@ bool MultiplicationSearch::settleRow(std::size_t row, int q, std::size_t place, 
            m_digits.writeLow(*m_rows[row], low * static_cast<Value>(q), place + 1);
 }
 
-// Whether the product's digit in the column is known (shown, or a symbol that has its digit),
-// so that deciding the multiplier's digits up to the column is worth checking it.
+// Whether the product's digit in the column is worth deciding the multiplier's digits up to
+// the column for: a shown digit to check, or a symbol to give its digit (a hidden digit says
+// nothing).
 bool MultiplicationSearch::productColumnMatters(std::size_t column) const {
-    if (!m_productIsSum || column >= m_product.size()) {
-        return false;
-    }
-    const Cell cell = m_product[column];
-    return isFixed(cell) || (cell < m_symbols && m_digits.digitOf(cell) >= 0);
+    return m_productIsSum && column < m_product.size() &&
+           (isFixed(m_product[column]) || m_product[column] < m_symbols);
 }
 
-// The product's low digits are those of the numbers' low digits multiplied: its digit in the
-// column from the multiplicand's and the multiplier's digits up to the column.
-bool MultiplicationSearch::productColumnAgrees(std::size_t column, Value low,
-                                               Value multiplier) const {
-    const Value below = low * multiplier % m_power[column + 1];
-    return m_digits.compatible(m_product[column], static_cast<int>(below / m_power[column]));
+// Whether the row's multiplier digit is to be decided at the place: the product's column
+// needs it, or the row has a symbol there that would otherwise go unchecked.
+bool MultiplicationSearch::rowNeeded(std::size_t row, std::size_t place, bool column) {
+    if (std::has_single_bit(candidates(row, place + 1))) {
+        return false; // settled
+    }
+    const std::vector<Cell>& cells = *m_rows[row];
+    return (column && row <= place) ||
+           (place < cells.size() && !isFixed(cells[place]) && cells[place] < m_symbols);
 }
 
-// Decides the multiplier's digits from `row` up to the column (the multiplicand's digits are
-// known that far), then checks the product's digit there and goes on to the next place.
-bool MultiplicationSearch::decideForColumn(std::size_t row, std::size_t column, Value low,
-                                           Value multiplier) {
-    if (row > column || row == m_rows.size()) {
-        return !productColumnAgrees(column, low, multiplier) || multiplicandDigit(column + 1, low);
+// Decides the multiplier digits from `row` on that the place needs (the multiplicand's digits
+// up to it being `low`), then gives the product its digit in the column when that matters, and
+// goes on to the next place.
+bool MultiplicationSearch::decideRows(std::size_t row, std::size_t place, Value low, bool column) {
+    while (row < m_rows.size() && !rowNeeded(row, place, column)) {
+        ++row;
     }
-    std::uint64_t& slot = candidates(row, column + 1);
+    if (row == m_rows.size()) {
+        return (column && !productColumnAgrees(place, low)) || multiplicandDigit(place + 1, low);
+    }
+    std::uint64_t& slot = candidates(row, place + 1);
     const std::uint64_t allowed = slot;
     for (std::uint64_t left = allowed; left != 0; left &= left - 1) {
         const int q = std::countr_zero(left);
@@ -217,19 +249,29 @@ bool MultiplicationSearch::decideForColumn(std::size_t row, std::size_t column, 
             return false;
         }
         const std::size_t mark = m_digits.mark();
-        if (settleRow(row, q, column, low)) {
-            slot = 1ULL << q;
-            if (!decideForColumn(row + 1, column, low,
-                                 multiplier + static_cast<Value>(q) * m_power[row])) {
-                m_digits.undo(mark);
-                slot = allowed;
-                return false;
-            }
-        }
+        slot = 1ULL << q;
+        const bool go = !settleRow(row, q, place, low) || decideRows(row + 1, place, low, column);
         m_digits.undo(mark);
+        if (!go) {
+            slot = allowed;
+            return false;
+        }
     }
     slot = allowed;
     return true;
+}
+
+// The product's low digits are those of the numbers' low digits multiplied: its digit in the
+// column from the multiplicand's digits up to the column (`low`) and the multiplier's, which
+// are decided that far. Gives the product's cell that digit.
+bool MultiplicationSearch::productColumnAgrees(std::size_t column, Value low) {
+    Value multiplier = 0;
+    for (std::size_t row = std::min(column, m_multiplier.size() - 1) + 1; row-- > 0;) {
+        multiplier = multiplier * static_cast<Value>(m_base) +
+                     static_cast<Value>(m_digits.digitOf(m_multiplier[row]));
+    }
+    const Value below = low * multiplier % m_power[column + 1];
+    return m_digits.set(m_product[column], static_cast<int>(below / m_power[column]));
 }
 
 // The multiplicand is whole: each row's multiplier digit (from those it allows) and the row's
@@ -253,11 +295,10 @@ bool MultiplicationSearch::finishRows(std::size_t row, Value multiplicand, Value
         }
         const Value next = multiplier + static_cast<Value>(q) * m_power[row];
         const std::size_t mark = m_digits.mark();
-        const bool go =
-            !m_digits.set(m_multiplier[row], q) ||
-            !m_digits.write(*m_rows[row], multiplicand * static_cast<Value>(q)) ||
-            (productColumnMatters(row) && !productColumnAgrees(row, multiplicand, next)) ||
-            finishRows(row + 1, multiplicand, next);
+        const bool go = !m_digits.set(m_multiplier[row], q) ||
+                        !m_digits.write(*m_rows[row], multiplicand * static_cast<Value>(q)) ||
+                        (productColumnMatters(row) && !productColumnAgrees(row, multiplicand)) ||
+                        finishRows(row + 1, multiplicand, next);
         m_digits.undo(mark);
         if (!go) {
             return false;

@@ -31,12 +31,14 @@ public:
 private:
     using Value = CellDigits::Value;
 
+    bool boundsAdmitSolutions();
     bool multiplicandDigit(std::size_t place, Value low);
     bool keepRows(std::size_t place, int digit, Value low);
     bool settleRow(std::size_t row, int q, std::size_t place, Value low);
-    bool decideForColumn(std::size_t row, std::size_t column, Value low, Value multiplier);
+    bool rowNeeded(std::size_t row, std::size_t place, bool column);
+    bool decideRows(std::size_t row, std::size_t place, Value low, bool column);
     bool productColumnMatters(std::size_t column) const;
-    bool productColumnAgrees(std::size_t column, Value low, Value multiplier) const;
+    bool productColumnAgrees(std::size_t column, Value low);
     bool finishRows(std::size_t row, Value multiplicand, Value multiplier);
     bool pollNow();
     std::uint64_t& candidates(std::size_t row, std::size_t level) {
