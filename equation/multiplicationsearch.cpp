@@ -8,6 +8,11 @@ namespace {
 
 constexpr std::uint64_t pollEvery = 1024; // nodes between polls
 
+// One bit set: without a popcount instruction in the target, std::has_single_bit is a call.
+constexpr bool isSingleDigit(std::uint64_t digits) {
+    return digits != 0 && (digits & (digits - 1)) == 0;
+}
+
 const std::vector<Cell>& cellsOf(const CompiledPuzzle& puzzle, int word) {
     return puzzle.words[static_cast<std::size_t>(word)].cells;
 }
@@ -77,36 +82,63 @@ bool MultiplicationSearch::run(std::span<const std::uint8_t> prefix, const Found
         candidates(row, 0) = digits;
         std::fill_n(carries(row, 0), 64, 0);
     }
-    return !boundsAdmitSolutions() || multiplicandDigit(0, 0);
+    return !boundsAdmitSolutions(0, true) || multiplicandDigit(0, 0);
 }
 
-// Narrows each row's multiplier digits to those whose product with the multiplicand's range
-// meets the row's range, and tells whether the product's range still meets the product of the
-// two: digits given first (as the ordered listing's leading unknowns, the top digits) then rule
-// out most of the multiplicand's values at once, where the search from the units would only
-// find them out at the top.
-bool MultiplicationSearch::boundsAdmitSolutions() {
+// Whether the ranges the cells still allow admit a solution: each row's against the
+// multiplicand's times the row's multiplier digits, the product's against the multiplicand's
+// times the multiplier's. Top digits known early (given, or a symbol met lower down) rule out
+// most of the multiplicand's values at once, where the search from the units would only find
+// that out at the top. With `narrow`, a row's multiplier digits outside its range are dropped
+// from those allowed at the level.
+bool MultiplicationSearch::boundsAdmitSolutions(std::size_t level, bool narrow) {
     const auto [low, high] = m_digits.range(m_multiplicand);
     Value multiplierLow = 0;
     Value multiplierHigh = 0;
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
         const auto [rowLow, rowHigh] = m_digits.range(*m_rows[row]);
-        std::uint64_t& allowed = candidates(row, 0);
+        std::uint64_t& allowed = candidates(row, level);
+        std::uint64_t kept = allowed;
         for (std::uint64_t left = allowed; left != 0; left &= left - 1) {
             const int q = std::countr_zero(left);
             if (high * static_cast<Value>(q) < rowLow || low * static_cast<Value>(q) > rowHigh) {
-                allowed &= ~(1ULL << q);
+                kept &= ~(1ULL << q);
             }
         }
-        if (allowed == 0) {
+        if (kept == 0) {
             return false;
         }
-        multiplierLow += static_cast<Value>(std::countr_zero(allowed)) * m_power[row];
-        multiplierHigh += static_cast<Value>(63 - std::countl_zero(allowed)) * m_power[row];
+        if (narrow) {
+            allowed = kept;
+        }
+        multiplierLow += static_cast<Value>(std::countr_zero(kept)) * m_power[row];
+        multiplierHigh += static_cast<Value>(63 - std::countl_zero(kept)) * m_power[row];
     }
     const auto [productLow, productHigh] = m_digits.range(m_product);
     return !m_productIsSum ||
            (high * multiplierHigh >= productLow && low * multiplierLow <= productHigh);
+}
+
+// Whether the row's range meets the multiplicand's times q, the row's multiplier digit.
+bool MultiplicationSearch::rowRangeHolds(std::size_t row, int q) const {
+    const auto [low, high] = m_digits.range(m_multiplicand);
+    const auto [rowLow, rowHigh] = m_digits.range(*m_rows[row]);
+    return high * static_cast<Value>(q) >= rowLow && low * static_cast<Value>(q) <= rowHigh;
+}
+
+// The bounds at a place, unless they have seldom ruled anything out: then they cost more than
+// they save, and are no longer checked (which changes the time, never the solutions).
+bool MultiplicationSearch::boundsHoldAt(std::size_t place) {
+    constexpr std::uint64_t trial = 4096; // checks before judging
+    if (m_boundsRuns >= trial && m_boundsCuts * 64 < m_boundsRuns) {
+        return true;
+    }
+    ++m_boundsRuns;
+    if (boundsAdmitSolutions(place + 1, false)) {
+        return true;
+    }
+    ++m_boundsCuts;
+    return false;
 }
 
 bool MultiplicationSearch::pollNow() {
@@ -189,9 +221,9 @@ bool MultiplicationSearch::keepRows(std::size_t place, int digit, Value low) {
         }
         // A row left with one multiplier digit has its digits so far: written into its cells,
         // a symbol among them then has its digit for every check that follows.
-        if (std::has_single_bit(kept)) {
+        if (isSingleDigit(kept)) {
             const int q = std::countr_zero(kept);
-            if (place > 0 && std::has_single_bit(candidates(row, place))) { // settled before
+            if (place > 0 && isSingleDigit(candidates(row, place))) { // settled before
                 const int at = m_digitOf[static_cast<std::size_t>(digit * q + carry[q])];
                 if (place < cells.size() && !m_digits.set(cells[place], at)) {
                     return false;
@@ -222,7 +254,7 @@ bool MultiplicationSearch::productColumnMatters(std::size_t column) const {
 // Whether the row's multiplier digit is to be decided at the place: the product's column
 // needs it, or the row has a symbol there that would otherwise go unchecked.
 bool MultiplicationSearch::rowNeeded(std::size_t row, std::size_t place, bool column) {
-    if (std::has_single_bit(candidates(row, place + 1))) {
+    if (isSingleDigit(candidates(row, place + 1))) {
         return false; // settled
     }
     const std::vector<Cell>& cells = *m_rows[row];
@@ -250,7 +282,8 @@ bool MultiplicationSearch::decideRows(std::size_t row, std::size_t place, Value 
         }
         const std::size_t mark = m_digits.mark();
         slot = 1ULL << q;
-        const bool go = !settleRow(row, q, place, low) || decideRows(row + 1, place, low, column);
+        const bool go = !settleRow(row, q, place, low) || !rowRangeHolds(row, q) ||
+                        decideRows(row + 1, place, low, column);
         m_digits.undo(mark);
         if (!go) {
             slot = allowed;

@@ -31,7 +31,9 @@ public:
 private:
     using Value = CellDigits::Value;
 
-    bool boundsAdmitSolutions();
+    bool boundsAdmitSolutions(std::size_t level, bool narrow);
+    bool boundsHoldAt(std::size_t place);
+    bool rowRangeHolds(std::size_t row, int q) const;
     bool multiplicandDigit(std::size_t place, Value low);
     bool keepRows(std::size_t place, int digit, Value low);
     bool settleRow(std::size_t row, int q, std::size_t place, Value low);
@@ -68,6 +70,8 @@ private:
     std::vector<std::uint8_t> m_carryOf; // and what it carries
     CellDigits m_digits;
     std::uint64_t m_nodes = 0;
+    std::uint64_t m_boundsRuns = 0; // over the life of the object: bounds checked
+    std::uint64_t m_boundsCuts = 0; // and how often they ruled the place out
     double m_fraction = 0;
     const FoundHook* m_found = nullptr;
     const PollHook* m_poll = nullptr;
