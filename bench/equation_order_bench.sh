@@ -22,27 +22,9 @@ puzzles=(
 )
 bases=(10 14 16 33)
 
-# least_ms COMMAND...: the least wall time of RUNS runs in ms, "> TIMEOUT s" if one runs out.
-least_ms() {
-    local best= start end ms
-    for _ in $(seq "$runs"); do
-        start=$(date +%s%N)
-        if ! timeout "$timeout" "$@" >/dev/null 2>&1; then
-            echo ">${timeout}000"
-            return
-        fi
-        end=$(date +%s%N)
-        ms=$(((end - start) / 1000))
-        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-    done
-    awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
-}
-ratio() { # ratio A B: A / B, or "-" when A ran out of time
-    case $1 in
-    \>*) echo "-" ;;
-    *) awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }' ;;
-    esac
-}
+RUNS=$runs TIMEOUT=$timeout
+# shellcheck source=bench/cli_timing.sh
+source "$root/bench/cli_timing.sh"
 
 printf '%-5s %12s %12s %7s' base "count ms" "first ms" ratio
 [ -n "$against" ] && printf ' %14s %9s' "before: first" "before/now"
