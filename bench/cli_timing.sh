@@ -1,5 +1,17 @@
 # Timing of whole veltrum-cli processes, sourced by the scripts that compare them.
-# Set RUNS (runs per figure) and TIMEOUT (seconds a run may take) before use.
+# Set root (the source tree), RUNS (runs per figure) and TIMEOUT (seconds a run may take)
+# before use.
+
+# read_cli_arguments [--against OLD_CLI] [CLI]: sets `against` (empty without it) and `cli`
+# (by default the release preset's build under $root).
+read_cli_arguments() {
+    against=
+    if [ "${1:-}" = --against ]; then
+        against=$2
+        shift 2
+    fi
+    cli=${1:-$root/build/release/cli/veltrum-cli}
+}
 
 # least_ms COMMAND...: the least wall time of RUNS runs in ms, ">TIMEOUT000" if one runs out.
 least_ms() {

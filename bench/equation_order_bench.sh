@@ -7,12 +7,6 @@
 # Without a path, the release preset's build/release/cli/veltrum-cli.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-against=
-if [ "${1:-}" = --against ]; then
-    against=$2
-    shift 2
-fi
-cli=${1:-$root/build/release/cli/veltrum-cli}
 runs=${RUNS:-5}
 timeout=${TIMEOUT:-20}
 
@@ -25,6 +19,7 @@ bases=(10 14 16 33)
 RUNS=$runs TIMEOUT=$timeout
 # shellcheck source=bench/cli_timing.sh
 source "$root/bench/cli_timing.sh"
+read_cli_arguments "$@"
 
 printf '%-5s %12s %12s %7s' base "count ms" "first ms" ratio
 [ -n "$against" ] && printf ' %14s %9s' "before: first" "before/now"

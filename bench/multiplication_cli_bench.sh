@@ -8,16 +8,11 @@
 # Without a path, the release preset's build/release/cli/veltrum-cli.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-against=
-if [ "${1:-}" = --against ]; then
-    against=$2
-    shift 2
-fi
-cli=${1:-$root/build/release/cli/veltrum-cli}
 RUNS=${RUNS:-5}
 TIMEOUT=${TIMEOUT:-60}
 # shellcheck source=bench/cli_timing.sh
 source "$root/bench/cli_timing.sh"
+read_cli_arguments "$@"
 
 # file | options
 cases=(

@@ -4,29 +4,18 @@
 #include <bit>
 
 namespace veltrum::equation::detail {
-namespace {
-
-constexpr std::uint64_t pollEvery = 1024; // nodes between polls
-
-} // namespace
 
 std::unique_ptr<DivisionSearch> DivisionSearch::of(const CompiledPuzzle& puzzle) {
     // Products of the divisor and the quotient stay below base^(the dividend's length + 1),
     // which must leave room in 128 bits.
     const std::size_t length =
         puzzle.words[static_cast<std::size_t>(puzzle.division.dividend)].cells.size() + 1;
-    Value power = 1;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (power > (static_cast<Value>(1) << 120) / static_cast<Value>(puzzle.rules.base)) {
-            return nullptr;
-        }
-        power *= static_cast<Value>(puzzle.rules.base);
-    }
-    return std::make_unique<DivisionSearch>(puzzle);
+    return fitsLayoutIntegers(puzzle.rules.base, length) ? std::make_unique<DivisionSearch>(puzzle)
+                                                         : nullptr;
 }
 
 DivisionSearch::DivisionSearch(const CompiledPuzzle& puzzle)
-    : m_puzzle(puzzle), m_rows(puzzle.division), m_base(puzzle.rules.base), m_digits(puzzle) {
+    : LayoutSearch(puzzle), m_puzzle(puzzle), m_rows(puzzle.division) {
     const std::size_t length = cells(m_rows.dividend).size() + 1;
     m_power.push_back(1);
     for (std::size_t i = 0; i < length; ++i) {
@@ -35,10 +24,6 @@ DivisionSearch::DivisionSearch(const CompiledPuzzle& puzzle)
     m_candidates.assign(m_rows.steps.size(),
                         std::vector<std::uint64_t>(cells(m_rows.divisor).size() + 1, 0));
     m_carry.assign(m_rows.steps.size() * (cells(m_rows.divisor).size() + 1) * 64, 0);
-    for (int sum = 0; sum < m_base * m_base; ++sum) {
-        m_digitOf.push_back(static_cast<std::uint8_t>(sum % m_base));
-        m_carryOf.push_back(static_cast<std::uint8_t>(sum / m_base));
-    }
 }
 
 // Writes the value's digits into the word's cells: the value must have the word's length
@@ -51,12 +36,7 @@ bool DivisionSearch::fill(int word, Value value) {
     return m_digits.write(of, value);
 }
 
-bool DivisionSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& found,
-                         const PollHook& poll) {
-    m_found = &found;
-    m_poll = &poll;
-    m_digits.reset(prefix);
-    m_fraction = 0;
+bool DivisionSearch::search() {
     const auto& quotient = cells(m_rows.quotient);
     for (std::size_t i = 0; i < m_rows.steps.size(); ++i) {
         const Cell cell = quotient[static_cast<std::size_t>(m_rows.steps[i].position)];
@@ -69,13 +49,6 @@ bool DivisionSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& 
         m_candidates[i][0] = digits;
     }
     return divisorDigit(0, 0, 1);
-}
-
-bool DivisionSearch::pollNow() {
-    if (++m_nodes % pollEvery != 0) {
-        return true;
-    }
-    return (*m_poll)(m_fraction);
 }
 
 // The divisor's digit at `place` (from the units), low being the digits below it.
@@ -216,10 +189,6 @@ bool DivisionSearch::rests(Value dividend, Value quotient) {
         }
     }
     return emit();
-}
-
-bool DivisionSearch::emit() {
-    return (*m_found)(m_digits.row(), 1);
 }
 
 } // namespace veltrum::equation::detail

@@ -20,11 +20,8 @@ public:
     static std::unique_ptr<DivisionSearch> of(const CompiledPuzzle& puzzle);
     explicit DivisionSearch(const CompiledPuzzle& puzzle);
 
-    bool run(std::span<const std::uint8_t> prefix, const FoundHook& found,
-             const PollHook& poll) override;
-    std::uint64_t nodes() const override { return m_nodes; }
-
 private:
+    bool search() override;
     using Value = CellDigits::Value;
 
     bool set(Cell cell, int digit) { return m_digits.set(cell, digit); }
@@ -35,15 +32,12 @@ private:
     bool quotientDigit(std::size_t step, Value quotient);
     bool remainders(Value quotient);
     bool rests(Value dividend, Value quotient);
-    bool emit();
-    bool pollNow();
     const std::vector<Cell>& cells(int word) const {
         return m_puzzle.words[static_cast<std::size_t>(word)].cells;
     }
 
     const CompiledPuzzle& m_puzzle;
     const DivisionRows& m_rows;
-    int m_base;
     std::vector<Value> m_power; // base^k, k = 0 .. the dividend's length + 1
     // Per product row and divisor place: the quotient digits (bits) still possible once the
     // divisor's digits up to that place are known; [0] from the quotient's own cell.
@@ -51,14 +45,7 @@ private:
     // [(step × (divisor digits + 1) + place) × 64 + q]: what the product of the divisor's
     // digits below the place and q carries into the place.
     std::vector<int> m_carry;
-    std::vector<std::uint8_t> m_digitOf; // of d × q + carry (below base²): its low digit
-    std::vector<std::uint8_t> m_carryOf; // and what it carries
-    CellDigits m_digits;
     Value m_divisor = 0;
-    std::uint64_t m_nodes = 0;
-    double m_fraction = 0;
-    const FoundHook* m_found = nullptr;
-    const PollHook* m_poll = nullptr;
 };
 
 } // namespace veltrum::equation::detail

@@ -19,6 +19,48 @@ std::unique_ptr<LayoutSearch> layoutSearchFor(const CompiledPuzzle& puzzle) {
     }
 }
 
+namespace {
+
+constexpr std::uint64_t pollEvery = 1024; // steps between polls
+
+} // namespace
+
+LayoutSearch::LayoutSearch(const CompiledPuzzle& puzzle)
+    : m_base(puzzle.rules.base), m_digits(puzzle) {
+    for (int sum = 0; sum < m_base * m_base; ++sum) {
+        m_digitOf.push_back(static_cast<std::uint8_t>(sum % m_base));
+        m_carryOf.push_back(static_cast<std::uint8_t>(sum / m_base));
+    }
+}
+
+bool LayoutSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& found,
+                       const PollHook& poll) {
+    m_found = &found;
+    m_poll = &poll;
+    m_digits.reset(prefix);
+    m_fraction = 0;
+    return search();
+}
+
+bool LayoutSearch::pollNow() {
+    if (++m_nodes % pollEvery != 0) {
+        return true;
+    }
+    return (*m_poll)(m_fraction);
+}
+
+bool fitsLayoutIntegers(int base, std::size_t digits) {
+    using Value = CellDigits::Value;
+    Value power = 1;
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (power > (static_cast<Value>(1) << 120) / static_cast<Value>(base)) {
+            return false;
+        }
+        power *= static_cast<Value>(base);
+    }
+    return true;
+}
+
 CellDigits::CellDigits(const CompiledPuzzle& puzzle)
     : m_base(puzzle.rules.base), m_symbols(puzzle.symbolCount),
       m_digit(static_cast<std::size_t>(puzzle.symbolCount + puzzle.hiddenCount), -1),

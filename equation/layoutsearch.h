@@ -22,21 +22,6 @@ using FoundHook = std::function<bool(std::span<const std::uint8_t> rows, std::si
 // done. False stops the search.
 using PollHook = std::function<bool(double)>;
 
-// A search of one layout's structure, which finds its solutions in no particular order.
-class LayoutSearch {
-public:
-    virtual ~LayoutSearch() = default;
-    // As DigitSearch::run, one solution at a time.
-    virtual bool run(std::span<const std::uint8_t> prefix, const FoundHook& found,
-                     const PollHook& poll) = 0;
-    // Steps taken so far over every run: the search's effort, the same on every machine.
-    virtual std::uint64_t nodes() const = 0;
-};
-
-// The search of the puzzle's layout, when it has one and its numbers fit the searches'
-// integers; else nothing, and the digit search works through the equations.
-std::unique_ptr<LayoutSearch> layoutSearchFor(const CompiledPuzzle& puzzle);
-
 // The digits given so far to the unknowns of a puzzle: a symbol's digit is no other symbol's,
 // no unknown goes below its smallest digit, and every digit set can be taken back.
 class CellDigits {
@@ -87,5 +72,46 @@ private:
     std::vector<int> m_trail;          // unknowns set, to undo
     std::vector<std::uint8_t> m_row;
 };
+
+// A search of one layout's structure, which finds its solutions in no particular order.
+class LayoutSearch {
+public:
+    explicit LayoutSearch(const CompiledPuzzle& puzzle);
+    virtual ~LayoutSearch() = default;
+    LayoutSearch(const LayoutSearch&) = delete;
+    LayoutSearch& operator=(const LayoutSearch&) = delete;
+
+    // As DigitSearch::run, one solution at a time.
+    bool run(std::span<const std::uint8_t> prefix, const FoundHook& found, const PollHook& poll);
+    // Steps taken so far over every run: the search's effort, the same on every machine.
+    std::uint64_t nodes() const { return m_nodes; }
+
+protected:
+    // The run itself, the prefix's digits set: false when a hook stopped it.
+    virtual bool search() = 0;
+    // Counts a step, now and then asking the poll hook whether to go on.
+    bool pollNow();
+    // Hands the digits, all decided, to the found hook.
+    bool emit() { return (*m_found)(m_digits.row(), 1); }
+
+    int m_base;
+    CellDigits m_digits;
+    std::vector<std::uint8_t> m_digitOf; // of d × q + carry (below base²): its low digit
+    std::vector<std::uint8_t> m_carryOf; // and what it carries
+    double m_fraction = 0;               // of the run done, roughly
+
+private:
+    std::uint64_t m_nodes = 0;
+    const FoundHook* m_found = nullptr;
+    const PollHook* m_poll = nullptr;
+};
+
+// Whether numbers of `digits` digits in the base leave the searches' 128-bit integers room for
+// their products and sums.
+bool fitsLayoutIntegers(int base, std::size_t digits);
+
+// The search of the puzzle's layout, when it has one and its numbers fit the searches'
+// integers; else nothing, and the digit search works through the equations.
+std::unique_ptr<LayoutSearch> layoutSearchFor(const CompiledPuzzle& puzzle);
 
 } // namespace veltrum::equation::detail

@@ -6,8 +6,6 @@
 namespace veltrum::equation::detail {
 namespace {
 
-constexpr std::uint64_t pollEvery = 1024; // nodes between polls
-
 // One bit set: without a popcount instruction in the target, std::has_single_bit is a call.
 constexpr bool isSingleDigit(std::uint64_t digits) {
     return digits != 0 && (digits & (digits - 1)) == 0;
@@ -27,23 +25,17 @@ std::unique_ptr<MultiplicationSearch> MultiplicationSearch::of(const CompiledPuz
                                             cellsOf(puzzle, rows.multiplier).size(),
                                         cellsOf(puzzle, rows.product).size()) +
                                1;
-    MultiplicationSearch::Value power = 1;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (power > (static_cast<MultiplicationSearch::Value>(1) << 120) /
-                        static_cast<MultiplicationSearch::Value>(puzzle.rules.base)) {
-            return nullptr;
-        }
-        power *= static_cast<MultiplicationSearch::Value>(puzzle.rules.base);
+    if (!fitsLayoutIntegers(puzzle.rules.base, length)) {
+        return nullptr;
     }
     return std::make_unique<MultiplicationSearch>(puzzle);
 }
 
 MultiplicationSearch::MultiplicationSearch(const CompiledPuzzle& puzzle)
-    : m_multiplicand(cellsOf(puzzle, puzzle.multiplication.multiplicand)),
+    : LayoutSearch(puzzle), m_multiplicand(cellsOf(puzzle, puzzle.multiplication.multiplicand)),
       m_multiplier(cellsOf(puzzle, puzzle.multiplication.multiplier)),
       m_product(cellsOf(puzzle, puzzle.multiplication.product)),
-      m_productIsSum(!puzzle.multiplication.partials.empty()), m_base(puzzle.rules.base),
-      m_symbols(puzzle.symbolCount), m_digits(puzzle) {
+      m_productIsSum(!puzzle.multiplication.partials.empty()), m_symbols(puzzle.symbolCount) {
     if (m_productIsSum) {
         for (const int partial : puzzle.multiplication.partials) {
             m_rows.push_back(&cellsOf(puzzle, partial));
@@ -60,18 +52,9 @@ MultiplicationSearch::MultiplicationSearch(const CompiledPuzzle& puzzle)
     const std::size_t levels = m_rows.size() * (m_multiplicand.size() + 1);
     m_candidates.assign(levels, 0);
     m_carry.assign(levels * 64, 0);
-    for (int sum = 0; sum < m_base * m_base; ++sum) {
-        m_digitOf.push_back(static_cast<std::uint8_t>(sum % m_base));
-        m_carryOf.push_back(static_cast<std::uint8_t>(sum / m_base));
-    }
 }
 
-bool MultiplicationSearch::run(std::span<const std::uint8_t> prefix, const FoundHook& found,
-                               const PollHook& poll) {
-    m_found = &found;
-    m_poll = &poll;
-    m_digits.reset(prefix);
-    m_fraction = 0;
+bool MultiplicationSearch::search() {
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
         std::uint64_t digits = 0;
         for (int q = 0; q < m_base; ++q) {
@@ -139,13 +122,6 @@ bool MultiplicationSearch::boundsHoldAt(std::size_t place) {
     }
     ++m_boundsCuts;
     return false;
-}
-
-bool MultiplicationSearch::pollNow() {
-    if (++m_nodes % pollEvery != 0) {
-        return true;
-    }
-    return (*m_poll)(m_fraction);
 }
 
 // The multiplicand's digit at `place` (from the units), low being its digits below.
@@ -312,11 +288,10 @@ bool MultiplicationSearch::productColumnAgrees(std::size_t column, Value low) {
 bool MultiplicationSearch::finishRows(std::size_t row, Value multiplicand, Value multiplier) {
     if (row == m_rows.size()) {
         if (!m_productIsSum) {
-            return (*m_found)(m_digits.row(), 1);
+            return emit();
         }
         const std::size_t mark = m_digits.mark();
-        const bool go =
-            !m_digits.write(m_product, multiplicand * multiplier) || (*m_found)(m_digits.row(), 1);
+        const bool go = !m_digits.write(m_product, multiplicand * multiplier) || emit();
         m_digits.undo(mark);
         return go;
     }

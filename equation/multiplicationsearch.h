@@ -24,11 +24,8 @@ public:
     static std::unique_ptr<MultiplicationSearch> of(const CompiledPuzzle& puzzle);
     explicit MultiplicationSearch(const CompiledPuzzle& puzzle);
 
-    bool run(std::span<const std::uint8_t> prefix, const FoundHook& found,
-             const PollHook& poll) override;
-    std::uint64_t nodes() const override { return m_nodes; }
-
 private:
+    bool search() override;
     using Value = CellDigits::Value;
 
     bool boundsAdmitSolutions(std::size_t level, bool narrow);
@@ -42,7 +39,6 @@ private:
     bool productColumnMatters(std::size_t column) const;
     bool productColumnAgrees(std::size_t column, Value low);
     bool finishRows(std::size_t row, Value multiplicand, Value multiplier);
-    bool pollNow();
     std::uint64_t& candidates(std::size_t row, std::size_t level) {
         return m_candidates[row * (m_multiplicand.size() + 1) + level];
     }
@@ -57,7 +53,6 @@ private:
     // partial product, or the product itself for a multiplier of one digit).
     std::vector<const std::vector<Cell>*> m_rows;
     bool m_productIsSum; // the product is the partial products' sum, not a row of its own
-    int m_base;
     int m_symbols;
     std::vector<Value> m_power; // base^k, k = 0 .. the product's length + 1
     // [row × (multiplicand digits + 1) + level]: the multiplier digits (bits) the row still
@@ -66,15 +61,8 @@ private:
     // [(row × (multiplicand digits + 1) + level) × 64 + q]: what the multiplicand's low `level`
     // digits times q carry into the place `level`.
     std::vector<std::uint8_t> m_carry;
-    std::vector<std::uint8_t> m_digitOf; // of d × q + carry (below base²): its low digit
-    std::vector<std::uint8_t> m_carryOf; // and what it carries
-    CellDigits m_digits;
-    std::uint64_t m_nodes = 0;
     std::uint64_t m_boundsRuns = 0; // over the life of the object: bounds checked
     std::uint64_t m_boundsCuts = 0; // and how often they ruled the place out
-    double m_fraction = 0;
-    const FoundHook* m_found = nullptr;
-    const PollHook* m_poll = nullptr;
 };
 
 } // namespace veltrum::equation::detail
