@@ -161,52 +161,61 @@ bool MultiplicationSearch::keepRows(std::size_t place, int digit, Value low) {
     const bool leading = place + 1 == m_multiplicand.size();
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
         const std::vector<Cell>& cells = *m_rows[row];
-        const Cell multiplierCell = m_multiplier[row];
         const std::uint8_t* carry = carries(row, place);
         std::uint8_t* carried = carries(row, place + 1);
+        const std::uint64_t allowed = candidates(row, place);
+        if (place > 0 && isSingleDigit(allowed)) { // settled: its digit here is worked out
+            const int q = std::countr_zero(allowed);
+            const int sum = digit * q + carry[q];
+            const int at = m_digitOf[static_cast<std::size_t>(sum)];
+            const int out = m_carryOf[static_cast<std::size_t>(sum)];
+            carried[q] = static_cast<std::uint8_t>(out);
+            if (!(place < cells.size() ? m_digits.set(cells[place], at) : at == 0) ||
+                (leading && !topFits(cells, place, out))) {
+                return false;
+            }
+            candidates(row, place + 1) = allowed;
+            continue;
+        }
         std::uint64_t kept = 0;
-        for (std::uint64_t left = candidates(row, place); left != 0; left &= left - 1) {
+        for (std::uint64_t left = allowed; left != 0; left &= left - 1) {
             const int q = std::countr_zero(left);
-            if (!m_digits.compatible(multiplierCell, q)) { // a symbol the multiplicand took
+            if (!m_digits.compatible(m_multiplier[row], q)) { // a symbol the multiplicand took
                 continue;
             }
             const int sum = digit * q + carry[q];
             const int at = m_digitOf[static_cast<std::size_t>(sum)];
             const int out = m_carryOf[static_cast<std::size_t>(sum)];
             carried[q] = static_cast<std::uint8_t>(out);
-            if (!(place < cells.size() ? m_digits.compatible(cells[place], at) : at == 0)) {
-                continue;
+            if ((place < cells.size() ? m_digits.compatible(cells[place], at) : at == 0) &&
+                (!leading || topFits(cells, place, out))) {
+                kept |= 1ULL << q;
             }
-            // Past the multiplicand's leading digit, what it carries is the row's top digit
-            // (the rest of the row, if any, being zeros), or nothing.
-            if (leading) {
-                bool fits = cells.size() > place + 1 ? m_digits.compatible(cells[place + 1], out)
-                                                     : out == 0;
-                for (std::size_t above = place + 2; fits && above < cells.size(); ++above) {
-                    fits = m_digits.compatible(cells[above], 0);
-                }
-                if (!fits) {
-                    continue;
-                }
-            }
-            kept |= 1ULL << q;
         }
         candidates(row, place + 1) = kept;
-        if (kept == 0) {
-            return false;
-        }
         // A row left with one multiplier digit has its digits so far: written into its cells,
         // a symbol among them then has its digit for every check that follows.
-        if (isSingleDigit(kept)) {
-            const int q = std::countr_zero(kept);
-            if (place > 0 && isSingleDigit(candidates(row, place))) { // settled before
-                const int at = m_digitOf[static_cast<std::size_t>(digit * q + carry[q])];
-                if (place < cells.size() && !m_digits.set(cells[place], at)) {
-                    return false;
-                }
-            } else if (!settleRow(row, q, place, low)) {
-                return false;
-            }
+        if (kept == 0 ||
+            (isSingleDigit(kept) && !settleRow(row, std::countr_zero(kept), place, low))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Past the multiplicand's leading digit at `place`, what the row carries is its top digit (the
+// rest of the row, if any, being zeros), or nothing.
+bool MultiplicationSearch::topFits(const std::vector<Cell>& cells, std::size_t place,
+                                   int out) const {
+    if (cells.size() <= place + 1) {
+        return out == 0;
+    }
+    if (!m_digits.compatible(cells[place + 1], out)) {
+        return false;
+    }
+    for (std::size_t above = place + 2; above < cells.size(); ++above) {
+        if (!m_digits.compatible(cells[above], 0)) {
+            return false;
         }
     }
     return true;

@@ -33,6 +33,7 @@ private:
     bool rowRangeHolds(std::size_t row, int q) const;
     bool multiplicandDigit(std::size_t place, Value low);
     bool keepRows(std::size_t place, int digit, Value low);
+    bool topFits(const std::vector<Cell>& cells, std::size_t place, int out) const;
     bool settleRow(std::size_t row, int q, std::size_t place, Value low);
     bool rowNeeded(std::size_t row, std::size_t place, bool column);
     bool decideRows(std::size_t row, std::size_t place, Value low, bool column);
