@@ -17,18 +17,24 @@ const std::vector<Cell>& cellsOf(const CompiledPuzzle& puzzle, int word) {
 
 } // namespace
 
-std::unique_ptr<MultiplicationSearch> MultiplicationSearch::of(const CompiledPuzzle& puzzle) {
-    // Products of the multiplicand and the multiplier's low digits stay below
-    // base^(their lengths together), with room for the product's own length in 128 bits.
+// The most digits of any value the search works out: the product of the multiplicand and
+// the multiplier, the cells' ranges (a row or the product may be written longer, with leading
+// zeros), the rows' sum at their places, with a digit to spare and room for the sum's carries.
+std::size_t MultiplicationSearch::reach(const CompiledPuzzle& puzzle) {
     const auto& rows = puzzle.multiplication;
-    const std::size_t length = std::max(cellsOf(puzzle, rows.multiplicand).size() +
-                                            cellsOf(puzzle, rows.multiplier).size(),
-                                        cellsOf(puzzle, rows.product).size()) +
-                               1;
-    if (!fitsLayoutIntegers(puzzle.rules.base, length)) {
-        return nullptr;
+    const std::size_t multiplier = cellsOf(puzzle, rows.multiplier).size();
+    std::size_t longest = std::max(cellsOf(puzzle, rows.multiplicand).size() + multiplier,
+                                   cellsOf(puzzle, rows.product).size());
+    for (const int partial : rows.partials) {
+        longest = std::max(longest, cellsOf(puzzle, partial).size() + multiplier);
     }
-    return std::make_unique<MultiplicationSearch>(puzzle);
+    return longest + 1 + static_cast<std::size_t>(std::bit_width(multiplier));
+}
+
+std::unique_ptr<MultiplicationSearch> MultiplicationSearch::of(const CompiledPuzzle& puzzle) {
+    return fitsLayoutIntegers(puzzle.rules.base, reach(puzzle))
+               ? std::make_unique<MultiplicationSearch>(puzzle)
+               : nullptr;
 }
 
 MultiplicationSearch::MultiplicationSearch(const CompiledPuzzle& puzzle)
@@ -43,8 +49,7 @@ MultiplicationSearch::MultiplicationSearch(const CompiledPuzzle& puzzle)
     } else {
         m_rows.push_back(&m_product);
     }
-    const std::size_t length =
-        std::max(m_multiplicand.size() + m_multiplier.size(), m_product.size()) + 1;
+    const std::size_t length = reach(puzzle);
     m_power.push_back(1);
     for (std::size_t i = 0; i < length; ++i) {
         m_power.push_back(m_power.back() * static_cast<Value>(m_base));
@@ -70,16 +75,20 @@ bool MultiplicationSearch::search() {
 
 // Whether the ranges the cells still allow admit a solution: each row's against the
 // multiplicand's times the row's multiplier digits, the product's against the multiplicand's
-// times the multiplier's. Top digits known early (given, or a symbol met lower down) rule out
-// most of the multiplicand's values at once, where the search from the units would only find
-// that out at the top. With `narrow`, a row's multiplier digits outside its range are dropped
-// from those allowed at the level.
+// times the multiplier's and against the rows' sum. Top digits known early (given, or a symbol met
+// lower down) rule out most of the multiplicand's values at once, where the search from the units
+// would only find that out at the top. With `narrow`, a row's multiplier digits outside its range
+// are dropped from those allowed at the level.
 bool MultiplicationSearch::boundsAdmitSolutions(std::size_t level, bool narrow) {
     const auto [low, high] = m_digits.range(m_multiplicand);
     Value multiplierLow = 0;
     Value multiplierHigh = 0;
+    Value sumLow = 0; // of the rows, each at its place
+    Value sumHigh = 0;
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
         const auto [rowLow, rowHigh] = m_digits.range(*m_rows[row]);
+        sumLow += rowLow * m_power[row];
+        sumHigh += rowHigh * m_power[row];
         std::uint64_t& allowed = candidates(row, level);
         std::uint64_t kept = allowed;
         for (std::uint64_t left = allowed; left != 0; left &= left - 1) {
@@ -99,7 +108,8 @@ bool MultiplicationSearch::boundsAdmitSolutions(std::size_t level, bool narrow) 
     }
     const auto [productLow, productHigh] = m_digits.range(m_product);
     return !m_productIsSum ||
-           (high * multiplierHigh >= productLow && low * multiplierLow <= productHigh);
+           (high * multiplierHigh >= productLow && low * multiplierLow <= productHigh &&
+            sumHigh >= productLow && sumLow <= productHigh);
 }
 
 // Whether the row's range meets the multiplicand's times q, the row's multiplier digit.

@@ -28,6 +28,8 @@ private:
     bool search() override;
     using Value = CellDigits::Value;
 
+    static std::size_t reach(const CompiledPuzzle& puzzle);
+
     bool boundsAdmitSolutions(std::size_t level, bool narrow);
     bool boundsHoldAt(std::size_t place);
     bool rowRangeHolds(std::size_t row, int q) const;
@@ -55,7 +57,7 @@ private:
     std::vector<const std::vector<Cell>*> m_rows;
     bool m_productIsSum; // the product is the partial products' sum, not a row of its own
     int m_symbols;
-    std::vector<Value> m_power; // base^k, k = 0 .. the product's length + 1
+    std::vector<Value> m_power; // base^k, k = 0 .. reach(puzzle)
     // [row × (multiplicand digits + 1) + level]: the multiplier digits (bits) the row still
     // allows once the multiplicand's low `level` digits are known.
     std::vector<std::uint64_t> m_candidates;

@@ -284,11 +284,14 @@ std::optional<Generated> generateMultiplication(std::mt19937& random, int base, 
     for (auto d = b.rbegin(); d != b.rend(); ++d) {
         multiplier = multiplier * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(*d);
     }
-    const std::size_t pad = leadingZero ? random() % 2 : 0; // a leading zero written out
-    std::vector<std::string> rows = {write(digits(a, digits(a, 0).size() + pad)), write(b)};
+    // Now and then a leading zero written out, where the rules allow it.
+    const auto padded = [&](std::uint64_t value) {
+        return digits(value, digits(value, 0).size() + (leadingZero ? random() % 2 : 0));
+    };
+    std::vector<std::string> rows = {write(padded(a)), write(b)};
     if (b.size() > 1) {
         for (const int d : b) {
-            rows.push_back(write(digits(a * static_cast<std::uint64_t>(d), 0)));
+            rows.push_back(write(padded(a * static_cast<std::uint64_t>(d))));
         }
     }
     rows.push_back(write(digits(a * multiplier, 0)));
