@@ -40,13 +40,7 @@ bool DivisionSearch::search() {
     const auto& quotient = cells(m_rows.quotient);
     for (std::size_t i = 0; i < m_rows.steps.size(); ++i) {
         const Cell cell = quotient[static_cast<std::size_t>(m_rows.steps[i].position)];
-        std::uint64_t digits = 0;
-        for (int d = 1; d < m_base; ++d) {
-            if (compatible(cell, d)) {
-                digits |= 1ULL << d;
-            }
-        }
-        m_candidates[i][0] = digits;
+        m_candidates[i][0] = m_digits.allowedDigits(cell) & ~1ULL; // a product row is never 0
     }
     return divisorDigit(0, 0, 1);
 }

@@ -21,9 +21,9 @@ public:
     explicit DivisionSearch(const CompiledPuzzle& puzzle);
 
 private:
-    bool search() override;
     using Value = CellDigits::Value;
 
+    bool search() override;
     bool set(Cell cell, int digit) { return m_digits.set(cell, digit); }
     bool compatible(Cell cell, int digit) const { return m_digits.compatible(cell, digit); }
     bool fill(int word, Value value);

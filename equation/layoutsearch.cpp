@@ -139,24 +139,12 @@ bool CellDigits::writeLow(const std::vector<Cell>& cells, Value value, std::size
 std::pair<CellDigits::Value, CellDigits::Value>
 CellDigits::range(const std::vector<Cell>& cells) const {
     const auto base = static_cast<Value>(m_base);
-    // An open symbol takes a digit no other symbol holds.
-    const std::uint64_t all = (1ULL << m_base) - 1;
-    const std::uint64_t free = all & ~m_used;
     Value low = 0;
     Value high = 0;
-    for (auto at = cells.rbegin(); at != cells.rend(); ++at) {
-        const Cell cell = *at;
-        int least = digitOf(cell);
-        int most = least;
-        if (least < 0) {
-            const auto u = static_cast<std::size_t>(cell);
-            const std::uint64_t open =
-                (cell < m_symbols ? free : all) & ~((1ULL << m_least[u]) - 1);
-            least = open == 0 ? m_base - 1 : std::countr_zero(open);
-            most = open == 0 ? 0 : 63 - std::countl_zero(open);
-        }
-        low = low * base + static_cast<Value>(least);
-        high = high * base + static_cast<Value>(most);
+    for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {
+        const std::uint64_t open = allowedDigits(*cell);
+        low = low * base + static_cast<Value>(open == 0 ? m_base - 1 : std::countr_zero(open));
+        high = high * base + static_cast<Value>(open == 0 ? 0 : 63 - std::countl_zero(open));
     }
     return {low, high};
 }

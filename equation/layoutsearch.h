@@ -43,6 +43,16 @@ public:
         }
         return digit >= m_least[u] && (cell >= m_symbols || ((m_used >> digit) & 1) == 0);
     }
+    // The digits (bits) the cell can take now.
+    std::uint64_t allowedDigits(Cell cell) const {
+        const int held = digitOf(cell);
+        if (held >= 0) {
+            return 1ULL << held;
+        }
+        const std::uint64_t all = (1ULL << m_base) - 1;
+        const auto u = static_cast<std::size_t>(cell);
+        return (cell < m_symbols ? all & ~m_used : all) & ~((1ULL << m_least[u]) - 1);
+    }
     // The cell's digit, or -1 while open.
     int digitOf(Cell cell) const {
         return isFixed(cell) ? fixedDigit(cell) : m_digit[static_cast<std::size_t>(cell)];
@@ -55,8 +65,9 @@ public:
     bool write(const std::vector<Cell>& cells, Value value);
     // Writes the value's low `count` digits into as many of the cells as there are.
     bool writeLow(const std::vector<Cell>& cells, Value value, std::size_t count);
-    // The least and the largest value the cells (from the units up) can still take, each open
-    // cell going from its smallest digit to the base's largest.
+    // The least and the largest value the cells (from the units up) can still take: an open
+    // cell goes from its smallest digit to the base's largest, an open symbol over the digits
+    // no symbol holds. No digit left for a cell makes the least above the largest.
     std::pair<Value, Value> range(const std::vector<Cell>& cells) const;
     std::size_t mark() const { return m_trail.size(); }
     void undo(std::size_t mark);

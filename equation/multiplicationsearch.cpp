@@ -11,6 +11,13 @@ constexpr bool isSingleDigit(std::uint64_t digits) {
     return digits != 0 && (digits & (digits - 1)) == 0;
 }
 
+// Whether a row's range [rowLow, rowHigh] meets the multiplicand's [low, high] times q.
+bool rangesMeet(CellDigits::Value low, CellDigits::Value high, int q, CellDigits::Value rowLow,
+                CellDigits::Value rowHigh) {
+    const auto times = static_cast<CellDigits::Value>(q);
+    return high * times >= rowLow && low * times <= rowHigh;
+}
+
 const std::vector<Cell>& cellsOf(const CompiledPuzzle& puzzle, int word) {
     return puzzle.words[static_cast<std::size_t>(word)].cells;
 }
@@ -61,13 +68,7 @@ MultiplicationSearch::MultiplicationSearch(const CompiledPuzzle& puzzle)
 
 bool MultiplicationSearch::search() {
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
-        std::uint64_t digits = 0;
-        for (int q = 0; q < m_base; ++q) {
-            if (m_digits.compatible(m_multiplier[row], q)) {
-                digits |= 1ULL << q;
-            }
-        }
-        candidates(row, 0) = digits;
+        candidates(row, 0) = m_digits.allowedDigits(m_multiplier[row]);
         std::fill_n(carries(row, 0), 64, 0);
     }
     return !boundsAdmitSolutions(0, true) || multiplicandDigit(0, 0);
@@ -93,7 +94,7 @@ bool MultiplicationSearch::boundsAdmitSolutions(std::size_t level, bool narrow) 
         std::uint64_t kept = allowed;
         for (std::uint64_t left = allowed; left != 0; left &= left - 1) {
             const int q = std::countr_zero(left);
-            if (high * static_cast<Value>(q) < rowLow || low * static_cast<Value>(q) > rowHigh) {
+            if (!rangesMeet(low, high, q, rowLow, rowHigh)) {
                 kept &= ~(1ULL << q);
             }
         }
@@ -116,7 +117,7 @@ bool MultiplicationSearch::boundsAdmitSolutions(std::size_t level, bool narrow) 
 bool MultiplicationSearch::rowRangeHolds(std::size_t row, int q) const {
     const auto [low, high] = m_digits.range(m_multiplicand);
     const auto [rowLow, rowHigh] = m_digits.range(*m_rows[row]);
-    return high * static_cast<Value>(q) >= rowLow && low * static_cast<Value>(q) <= rowHigh;
+    return rangesMeet(low, high, q, rowLow, rowHigh);
 }
 
 // The bounds at a place, unless they have seldom ruled anything out: then they cost more than
@@ -188,11 +189,10 @@ bool MultiplicationSearch::keepRows(std::size_t place, int digit, Value low) {
             continue;
         }
         std::uint64_t kept = 0;
-        for (std::uint64_t left = allowed; left != 0; left &= left - 1) {
+        // Less the digits a symbol among the multiplicand's took.
+        for (std::uint64_t left = allowed & m_digits.allowedDigits(m_multiplier[row]); left != 0;
+             left &= left - 1) {
             const int q = std::countr_zero(left);
-            if (!m_digits.compatible(m_multiplier[row], q)) { // a symbol the multiplicand took
-                continue;
-            }
             const int sum = digit * q + carry[q];
             const int at = m_digitOf[static_cast<std::size_t>(sum)];
             const int out = m_carryOf[static_cast<std::size_t>(sum)];
