@@ -192,17 +192,27 @@ std::string describe(const Generated& generated) {
     return text;
 }
 
+// The engine's solutions in order, the first `limit` of them (0: all).
+std::vector<Assignment> listed(const Puzzle& puzzle, std::int64_t limit = 0) {
+    std::vector<Assignment> found;
+    SearchOptions options;
+    options.limit = limit;
+    forEachSolution(
+        puzzle,
+        [&](const FoundSolution& solution) {
+            found.emplace_back(solution.digits.begin(), solution.digits.end());
+            return true;
+        },
+        options);
+    return found;
+}
+
 void expectAgreement(const Generated& generated) {
     const ParseResult parsed = parsePuzzle(generated.lines, generated.rules);
     ASSERT_FALSE(parsed.error) << describe(generated) << "\n" << parsed.error->message;
     const Puzzle& puzzle = *parsed.puzzle;
-    std::vector<Assignment> found;
-    forEachSolution(puzzle, [&](const FoundSolution& solution) {
-        found.emplace_back(solution.digits.begin(), solution.digits.end());
-        return true;
-    });
     const std::vector<Assignment> expected = veltrum::testing::referenceSolutions(puzzle);
-    EXPECT_EQ(found, expected) << describe(generated);
+    EXPECT_EQ(listed(puzzle), expected) << describe(generated);
     EXPECT_EQ(countSolutions(puzzle, 0).count, static_cast<std::int64_t>(expected.size()))
         << describe(generated);
 }
@@ -242,7 +252,7 @@ TEST(EquationReference, GeneratedLayoutsAgreeInOrder) {
 // A long multiplication of up to four digits by up to three, its digits shown, hidden or
 // written as symbols, now and then with a wrong digit (no solution) or, where the rules allow,
 // a leading zero: the layout's own search against the ordinary search of its equations.
-std::optional<Generated> generateMultiplication(std::mt19937& random, int base, bool leadingZero) {
+Generated generateMultiplication(std::mt19937& random, int base, bool leadingZero) {
     const auto digits = [&](std::uint64_t value, std::size_t length) {
         std::vector<int> out;
         for (; value > 0 || out.empty(); value /= static_cast<std::uint64_t>(base)) {
@@ -318,55 +328,33 @@ std::optional<Generated> generateMultiplication(std::mt19937& random, int base, 
     return generated;
 }
 
-// The engine's equations of a layout, searched column by column as any equations are rather
-// than by the layout's own search.
-// The first `limit` (0: all) of them.
+// The solutions of a layout's equations (the first `limit`, 0: all), searched column by column
+// as any equations are rather than by the layout's own search.
 std::vector<Assignment> byTheEquations(const Puzzle& puzzle, std::int64_t limit = 0) {
     auto body = std::make_shared<detail::CompiledPuzzle>(puzzle.body());
     body->form = PuzzleForm::Equations;
-    const Puzzle plain(std::move(body));
-    std::vector<Assignment> found;
-    SearchOptions options;
-    options.limit = limit;
-    forEachSolution(
-        plain,
-        [&](const FoundSolution& solution) {
-            found.emplace_back(solution.digits.begin(), solution.digits.end());
-            return true;
-        },
-        options);
-    return found;
+    return listed(Puzzle(std::move(body)), limit);
 }
 
 TEST(EquationReference, GeneratedMultiplicationsAgreeWithTheirEquations) {
     // Enough to split the listing into blocks more than once, where hundreds of thousands of
     // solutions would take the ordinary search long.
     constexpr std::int64_t first = 3000;
-    SearchOptions options;
-    options.limit = first;
     std::mt19937 random(1219);
     int solved = 0;
     int unsolved = 0;
     for (const int base : {8, 10, 16}) {
         for (const bool leadingZero : {false, true}) {
             for (int made = 0; made < 30; ++made) {
-                const auto generated = generateMultiplication(random, base, leadingZero);
-                const ParseResult parsed = parsePuzzle(generated->lines, generated->rules);
-                ASSERT_TRUE(parsed.puzzle) << describe(*generated) << "\n" << parsed.error->message;
+                const Generated generated = generateMultiplication(random, base, leadingZero);
+                const ParseResult parsed = parsePuzzle(generated.lines, generated.rules);
+                ASSERT_TRUE(parsed.puzzle) << describe(generated) << "\n" << parsed.error->message;
                 ASSERT_EQ(parsed.puzzle->form(), PuzzleForm::LongMultiplication);
-                std::vector<Assignment> found;
-                forEachSolution(
-                    *parsed.puzzle,
-                    [&](const FoundSolution& solution) {
-                        found.emplace_back(solution.digits.begin(), solution.digits.end());
-                        return true;
-                    },
-                    options);
                 const std::vector<Assignment> expected = byTheEquations(*parsed.puzzle, first);
-                EXPECT_EQ(found, expected) << describe(*generated);
+                EXPECT_EQ(listed(*parsed.puzzle, first), expected) << describe(generated);
                 EXPECT_EQ(countSolutions(*parsed.puzzle, first).count,
                           static_cast<std::int64_t>(expected.size()))
-                    << describe(*generated);
+                    << describe(generated);
                 (expected.empty() ? unsolved : solved) += 1;
             }
         }
